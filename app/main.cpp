@@ -1,1 +1,125 @@
-int main() { return 0; }
+// The facechase executable. Without a window (for now always), it plays a headless round:
+// a fixed 1/60 s frame, a virtual real clock, a JSON summary line on stdout at the end.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/AppFolders.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "engine/store/SettingsStore.h"
+#include "game/scenes/GameScenes.h"
+#include "game/state/GameData.h"
+#include "game/state/SceneName.h"
+#include "game/state/TuningAssets.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string scene = std::string(SceneName::SCENE_NEXTBOT_SCHOOL);
+    std::string mode = "survival";
+    double seconds = 30.0;
+    std::uint64_t seed = 1;
+    std::string trace;
+    std::string tuning;
+    std::string dataDir;
+    std::string assetsDir = FACECHASE_ASSETS_DIR;
+};
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "facechase: %s\n", message.c_str());
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App cli{"Facechase: run from the nextbots."};
+    cli.add_flag("--headless", options.headless, "Run without a window at a fixed 60 frames a second");
+    cli.add_option("--scene", options.scene, "Scene to load: MainMenu, Map3, BackDoor or OldSchool");
+    cli.add_option("--mode", options.mode, "Game mode: survival or coin")->check(CLI::IsMember({"survival", "coin"}));
+    cli.add_option("--seconds", options.seconds, "Seconds of play before the run ends")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--seed", options.seed, "Seed of the run's randomness");
+    cli.add_option("--trace", options.trace, "Write the event trace (one JSON object a line) to this file");
+    cli.add_option("--tuning", options.tuning, "JSON file of overrides merged into the tuning records");
+    cli.add_option("--data-dir", options.dataDir, "Folder of the settings store and other app data");
+    cli.add_option("--assets-dir", options.assetsDir, "Folder of the game's assets");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return Fail(2, e.what());
+    }
+
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    if (!options.headless) {
+        engine::Log::Warning("The game window is not built yet: playing a headless demo round");
+    }
+    if (SceneName::BUILD_LIST.end() ==
+        std::find(SceneName::BUILD_LIST.begin(), SceneName::BUILD_LIST.end(), options.scene)) {
+        return Fail(2, "unknown scene '" + options.scene + "' (MainMenu, Map3, BackDoor or OldSchool)");
+    }
+
+    if (!options.trace.empty()) {
+        if (!engine::Trace::Open(options.trace)) {
+            return Fail(1, "cannot write the trace file " + options.trace);
+        }
+        engine::Log::SetTraceSink([](engine::LogLevel level, std::string_view text) {
+            engine::Trace::Event("log", {{"level", engine::LogLevelName(level)}, {"text", text}});
+        });
+    }
+
+    // Tuning: a broken file stops start-up with one message naming it.
+    nlohmann::json overrides;
+    if (!options.tuning.empty()) {
+        auto loaded = TuningAssets::LoadOverridesFile(options.tuning);
+        if (!loaded) {
+            return Fail(1, loaded.error());
+        }
+        overrides = std::move(loaded.value());
+    }
+    auto tuning = TuningAssets::Load(std::filesystem::path(options.assetsDir) / "tuning",
+                                     options.tuning.empty() ? nullptr : &overrides, options.tuning);
+    if (!tuning) {
+        return Fail(1, tuning.error());
+    }
+    TuningAssets::SetShared(tuning.value().get());
+
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? engine::AppFolders::DefaultDataDir("facechase") : options.dataDir;
+    engine::SettingsStore store(dataDir / "settings.db");
+    engine::SettingsStore::SetShared(&store);
+
+    GameData::ResetSelections();
+    GameData::SelectGameMode(options.mode == "coin" ? GameMode::COIN : GameMode::SURVIVAL);
+    engine::Random::InitState(options.seed);
+
+    engine::HeadlessLoop::Result result;
+    {
+        engine::Engine engine;
+        engine.scenes().SetBuildList(GameBuildList());
+        engine.LoadSceneNow(options.scene);
+        result = engine::HeadlessLoop::Run(engine, options.seconds);
+    }
+    store.Save();
+
+    nlohmann::json summary = {{"scene", options.scene},     {"mode", options.mode},
+                              {"seed", options.seed},       {"frames", result.frames},
+                              {"game_seconds", result.gameSeconds}, {"real_seconds", result.realSeconds}};
+    std::cout << summary.dump() << std::endl;
+
+    engine::Log::SetTraceSink(nullptr);
+    engine::Trace::Close();
+    engine::SettingsStore::SetShared(nullptr);
+    TuningAssets::SetShared(nullptr);
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+class TuningAssets;
+
+// The game's build list: the menu scene, then the three levels in map-id order.
+std::vector<engine::SceneManager::Entry> GameBuildList();
+
+// The game manager every scene carries, wired to the tuning records.
+void AddGlobalGameManager(TuningAssets* assets);
