@@ -24,9 +24,13 @@ struct TuningFault {
     std::string message;
 };
 
-[[noreturn]] void Fail(std::string message) { throw TuningFault{std::move(message)}; }
+[[noreturn]] void Fail(std::string message) {
+    throw TuningFault{std::move(message)};
+}
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quote(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 std::string FormatNumber(double value) {
     std::ostringstream out;
@@ -344,9 +348,13 @@ LoadResult<json> TuningAssets::LoadOverridesFile(const fs::path& file) {
     }
 }
 
-TuningAssets* TuningAssets::Shared() { return sharedAssets; }
+TuningAssets* TuningAssets::Shared() {
+    return sharedAssets;
+}
 
-void TuningAssets::SetShared(TuningAssets* assets) { sharedAssets = assets; }
+void TuningAssets::SetShared(TuningAssets* assets) {
+    sharedAssets = assets;
+}
 
 GameConfig& TuningAssets::gameConfig(GameDifficult difficult) {
     return _gameConfigs.at(static_cast<std::size_t>(difficult));

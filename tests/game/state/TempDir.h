@@ -12,9 +12,8 @@ class TempDir {
 public:
     TempDir() {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        _path = std::filesystem::temp_directory_path() /
-                ("facechase-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
-                 std::to_string(getpid()));
+        _path = std::filesystem::temp_directory_path() / ("facechase-" + std::string(test->test_suite_name()) + "-" +
+                                                          test->name() + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(_path);
         std::filesystem::create_directories(_path);
     }

@@ -15,9 +15,13 @@ namespace {
 
 const fs::path SHIPPED = fs::path(FACECHASE_ASSETS_DIR) / "tuning";
 
-json ReadJson(const fs::path& file) { return json::parse(std::ifstream(file)); }
+json ReadJson(const fs::path& file) {
+    return json::parse(std::ifstream(file));
+}
 
-void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+void WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 // A copy of the shipped tuning files that a test may break.
 class TuningFiles {
@@ -132,8 +136,11 @@ TEST(TuningAssets, BrokenFilesAreRefusedWithTheFileAndTheFault) {
         {"bots.json", [](json& j) { j[0]["chasingSped"] = 9; }, "", "\"meo\": unknown key \"chasingSped\""},
         {"game_config.json", [](json& j) { j["Normal"] = j["NORMAL"]; }, "", "unknown key \"Normal\""},
         {"game_config.json", [](json& j) { j.erase("HARD"); }, "", "missing key \"HARD\""},
-        {"players.json", {}, "[\n  {\n    \"id\": ,\n", "cannot parse JSON at line 3: syntax error while parsing value - "
-                                                    "unexpected ','; expected '[', '{', or a literal"},
+        {"players.json",
+         {},
+         "[\n  {\n    \"id\": ,\n",
+         "cannot parse JSON at line 3: syntax error while parsing value - "
+         "unexpected ','; expected '[', '{', or a literal"},
         {"bots.json", [](json& j) { j = json::object(); }, "", "must be an array of records"},
         {"players.json", [](json& j) { j[0].erase("id"); }, "", "index 0: missing key \"id\""},
         {"players.json", [](json& j) { std::swap(j[1], j[2]); }, "", "index 1 is \"zombie\", expected \"spider\""},
