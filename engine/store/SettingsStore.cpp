@@ -6,11 +6,14 @@
 
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -66,6 +69,26 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
+bool IsReadOnly(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return access(file.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK) != 0;
+}
+
+std::string UriPath(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri;
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri;
+}
+
 constexpr std::array<std::string_view, 3> kSidecars = {"-journal", "-wal", "-shm"};
 
 std::string Timestamp() {
@@ -118,7 +141,11 @@ SettingsStore::SettingsStore(const fs::path& file) : _file(file) {
 
     std::string reason;
     bool notAStore = false;
-    if (OpenFile(reason, notAStore)) {
+    if (OpenFile(reason, notAStore, false)) {
+        return;
+    }
+    // A locked-down store still has the player's settings; show them even though saves will fail.
+    if (!notAStore && IsReadOnly(_file) && OpenFile(reason, notAStore, true)) {
         return;
     }
     if (!notAStore || !Exists(_file)) {
@@ -131,7 +158,7 @@ SettingsStore::SettingsStore(const fs::path& file) : _file(file) {
         FallBackToMemory();
         return;
     }
-    if (!OpenFile(reason, notAStore)) {
+    if (!OpenFile(reason, notAStore, false)) {
         Log::Error("settings store " + Quoted(_file) + ": cannot create a fresh file (" + reason +
                    "); settings will not be saved this run");
         FallBackToMemory();
@@ -142,7 +169,7 @@ SettingsStore::~SettingsStore() {
     CloseFile(false);
 }
 
-bool SettingsStore::OpenFile(std::string& reason, bool& notAStore) {
+bool SettingsStore::OpenFile(std::string& reason, bool& notAStore, bool readOnly) {
     notAStore = false;
     std::error_code ec;
     const fs::file_status status = fs::status(_file, ec);
@@ -170,8 +197,11 @@ bool SettingsStore::OpenFile(std::string& reason, bool& notAStore) {
         }
     }
 
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    int code = sqlite3_open_v2(_file.c_str(), &_db, flags, nullptr);
+    // Without a writable folder there is no -shm for the write-ahead log; immutable reads without one.
+    const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX
+                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const std::string name = readOnly ? "file:" + UriPath(_file) + "?immutable=1" : _file.string();
+    int code = sqlite3_open_v2(name.c_str(), &_db, flags, nullptr);
     if (code != SQLITE_OK) {
         reason = ErrorText(_db, code);
         CloseFile(true);
