@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include <unistd.h>
@@ -179,8 +180,8 @@ bool SettingsStore::OpenFile(std::string& reason, bool& notAStore, bool readOnly
             notAStore = true;
             return false;
         }
-        // Judge the header ourselves so SQLite never gets to treat a foreign file's neighbours as
-        // its journal and roll them into it.
+        // Judge the header ourselves: SQLite would take a foreign file's "-journal" neighbour for a
+        // hot journal and delete it.
         if (fs::file_size(_file, ec) > 0 && !ec) {
             std::ifstream in(_file, std::ios::binary);
             if (!in) {
@@ -338,8 +339,10 @@ bool SettingsStore::Load(std::string& reason, bool& notAStore) {
                     _values[std::move(key)] = static_cast<int>(value);
                     continue;
                 }
-            } else if (tag == kFloatTag && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-                _values[std::move(key)] = static_cast<float>(sqlite3_column_double(row, 2));
+            } else if (tag == kFloatTag && storage != SQLITE_TEXT && storage != SQLITE_BLOB) {
+                // SQLite stores a NaN as NULL.
+                _values[std::move(key)] = storage == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                                 : static_cast<float>(sqlite3_column_double(row, 2));
                 continue;
             } else if (tag == kTextTag && storage == SQLITE_TEXT) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
@@ -347,8 +350,9 @@ bool SettingsStore::Load(std::string& reason, bool& notAStore) {
                 continue;
             }
             // Likely written by a newer build; the row stays in the file untouched.
-            Log::Warning("settings store " + Quoted(_file) + ": skipping key '" + key + "' with unknown type '" +
-                         std::string(tag) + "'");
+            const bool known = tag == kIntTag || tag == kFloatTag || tag == kTextTag;
+            Log::Warning("settings store " + Quoted(_file) + ": skipping key '" + key + "'" +
+                         (known ? ": its value does not fit type '" : " of unknown type '") + std::string(tag) + "'");
         }
     }
     if (code != SQLITE_DONE) {

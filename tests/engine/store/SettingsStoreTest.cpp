@@ -6,8 +6,10 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -201,8 +203,16 @@ TEST_F(SettingsStoreFileTest, TypedValuesSurviveReopenIncludingChangedTypes) {
         }
         ASSERT_TRUE(store.Save());
     }
+    {
+        SettingsStore store(File());
+        store.SetFloat("not a number", std::numeric_limits<float>::quiet_NaN());
+        store.SetFloat("infinite", -std::numeric_limits<float>::infinity());
+        ASSERT_TRUE(store.Save());
+    }
     SettingsStore reopened(File());
     ExpectTypedValues(reopened);
+    EXPECT_TRUE(std::isnan(reopened.GetFloat("not a number")));
+    EXPECT_EQ(reopened.GetFloat("infinite"), -std::numeric_limits<float>::infinity());
     EXPECT_FALSE(reopened.hasPendingChanges());
 }
 
@@ -318,14 +328,21 @@ void MakeSettingsTableWithOtherColumns(const fs::path& file) {
     ASSERT_EQ(RunSql(file, "CREATE TABLE settings(name TEXT PRIMARY KEY, data BLOB);"), "");
 }
 
-void MakeDamagedPages(const fs::path& file) {
-    {
-        SettingsStore store(file);
-        for (int i = 0; i < 2000; ++i) {
-            store.SetString("key." + std::to_string(i), std::string(40, 'v'));
-        }
-        ASSERT_TRUE(store.Save());
+// A healthy store spanning many pages, left checkpointed by a clean close.
+void MakeLargeStore(const fs::path& file, int keptKeys) {
+    SettingsStore store(file);
+    for (int i = 0; i < 2000; ++i) {
+        store.SetString("key." + std::to_string(i), std::string(40, 'v'));
     }
+    ASSERT_TRUE(store.Save());
+    for (int i = keptKeys; i < 2000; ++i) {
+        store.DeleteKey("key." + std::to_string(i));
+    }
+    ASSERT_TRUE(store.Save());
+}
+
+void MakeDamagedPages(const fs::path& file) {
+    MakeLargeStore(file, 2000);
     std::string bytes = ReadBytes(file);
     ASSERT_GT(bytes.size(), 4u * 4096u);
     const std::string noise = RandomBytes(4096, 3);
@@ -333,19 +350,14 @@ void MakeDamagedPages(const fs::path& file) {
     WriteBytes(file, bytes);
 }
 
+void MakeTruncated(const fs::path& file) {
+    MakeLargeStore(file, 2000);
+    fs::resize_file(file, fs::file_size(file) / 2);
+}
+
 // The table itself reads fine; only a full check notices, before a later save trips over it.
 void MakeDamagedFreePages(const fs::path& file) {
-    {
-        SettingsStore store(file);
-        for (int i = 0; i < 2000; ++i) {
-            store.SetString("key." + std::to_string(i), std::string(40, 'v'));
-        }
-        ASSERT_TRUE(store.Save());
-        for (int i = 10; i < 2000; ++i) {
-            store.DeleteKey("key." + std::to_string(i));
-        }
-        ASSERT_TRUE(store.Save());
-    }
+    MakeLargeStore(file, 10);
     std::string bytes = ReadBytes(file);
     ASSERT_GT(bytes.size(), 100u);
     const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -365,6 +377,7 @@ TEST_F(SettingsStoreFileTest, BrokenFilesAreMovedAsideIntactAndTheStoreStartsEmp
         {"settings table with other columns", MakeSettingsTableWithOtherColumns},
         {"damaged pages", MakeDamagedPages},
         {"damaged free pages", MakeDamagedFreePages},
+        {"cut in half", MakeTruncated},
     };
     for (const BrokenFileCase& c : cases) {
         SCOPED_TRACE(c.name);
