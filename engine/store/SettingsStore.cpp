@@ -6,11 +6,15 @@
 
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -66,6 +70,26 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
+bool IsReadOnly(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return access(file.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK) != 0;
+}
+
+std::string UriPath(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri;
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri;
+}
+
 constexpr std::array<std::string_view, 3> kSidecars = {"-journal", "-wal", "-shm"};
 
 std::string Timestamp() {
@@ -118,7 +142,11 @@ SettingsStore::SettingsStore(const fs::path& file) : _file(file) {
 
     std::string reason;
     bool notAStore = false;
-    if (OpenFile(reason, notAStore)) {
+    if (OpenFile(reason, notAStore, false)) {
+        return;
+    }
+    // A locked-down store still has the player's settings; show them even though saves will fail.
+    if (!notAStore && IsReadOnly(_file) && OpenFile(reason, notAStore, true)) {
         return;
     }
     if (!notAStore || !Exists(_file)) {
@@ -131,7 +159,7 @@ SettingsStore::SettingsStore(const fs::path& file) : _file(file) {
         FallBackToMemory();
         return;
     }
-    if (!OpenFile(reason, notAStore)) {
+    if (!OpenFile(reason, notAStore, false)) {
         Log::Error("settings store " + Quoted(_file) + ": cannot create a fresh file (" + reason +
                    "); settings will not be saved this run");
         FallBackToMemory();
@@ -142,7 +170,7 @@ SettingsStore::~SettingsStore() {
     CloseFile(false);
 }
 
-bool SettingsStore::OpenFile(std::string& reason, bool& notAStore) {
+bool SettingsStore::OpenFile(std::string& reason, bool& notAStore, bool readOnly) {
     notAStore = false;
     std::error_code ec;
     const fs::file_status status = fs::status(_file, ec);
@@ -152,8 +180,8 @@ bool SettingsStore::OpenFile(std::string& reason, bool& notAStore) {
             notAStore = true;
             return false;
         }
-        // Judge the header ourselves so SQLite never gets to treat a foreign file's neighbours as
-        // its journal and roll them into it.
+        // Judge the header ourselves: SQLite would take a foreign file's "-journal" neighbour for a
+        // hot journal and delete it.
         if (fs::file_size(_file, ec) > 0 && !ec) {
             std::ifstream in(_file, std::ios::binary);
             if (!in) {
@@ -170,8 +198,11 @@ bool SettingsStore::OpenFile(std::string& reason, bool& notAStore) {
         }
     }
 
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    int code = sqlite3_open_v2(_file.c_str(), &_db, flags, nullptr);
+    // Without a writable folder there is no -shm for the write-ahead log; immutable reads without one.
+    const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX
+                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const std::string name = readOnly ? "file:" + UriPath(_file) + "?immutable=1" : _file.string();
+    int code = sqlite3_open_v2(name.c_str(), &_db, flags, nullptr);
     if (code != SQLITE_OK) {
         reason = ErrorText(_db, code);
         CloseFile(true);
@@ -308,8 +339,10 @@ bool SettingsStore::Load(std::string& reason, bool& notAStore) {
                     _values[std::move(key)] = static_cast<int>(value);
                     continue;
                 }
-            } else if (tag == kFloatTag && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-                _values[std::move(key)] = static_cast<float>(sqlite3_column_double(row, 2));
+            } else if (tag == kFloatTag && storage != SQLITE_TEXT && storage != SQLITE_BLOB) {
+                // SQLite stores a NaN as NULL.
+                _values[std::move(key)] = storage == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                                 : static_cast<float>(sqlite3_column_double(row, 2));
                 continue;
             } else if (tag == kTextTag && storage == SQLITE_TEXT) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
@@ -317,8 +350,9 @@ bool SettingsStore::Load(std::string& reason, bool& notAStore) {
                 continue;
             }
             // Likely written by a newer build; the row stays in the file untouched.
-            Log::Warning("settings store " + Quoted(_file) + ": skipping key '" + key + "' with unknown type '" +
-                         std::string(tag) + "'");
+            const bool known = tag == kIntTag || tag == kFloatTag || tag == kTextTag;
+            Log::Warning("settings store " + Quoted(_file) + ": skipping key '" + key + "'" +
+                         (known ? ": its value does not fit type '" : " of unknown type '") + std::string(tag) + "'");
         }
     }
     if (code != SQLITE_DONE) {

@@ -59,7 +59,7 @@ public:
 
 private:
     // False with the reason on failure; notAStore tells a broken file from a disk that got in the way.
-    bool OpenFile(std::string& reason, bool& notAStore);
+    bool OpenFile(std::string& reason, bool& notAStore, bool readOnly);
     bool Load(std::string& reason, bool& notAStore);
     bool MoveAside(std::string_view reason);
     void CloseFile(bool leaveFileAsIs);
