@@ -9,6 +9,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -57,12 +58,19 @@ public:
     using Value = std::variant<int, float, std::string>;
 
 private:
-    bool OpenFile();
-    void MoveAside(std::string_view reason);
-    void Load();
+    // False with the reason on failure; notAStore tells a broken file from a disk that got in the way.
+    bool OpenFile(std::string& reason, bool& notAStore, bool readOnly);
+    bool Load(std::string& reason, bool& notAStore);
+    bool MoveAside(std::string_view reason);
+    void CloseFile(bool leaveFileAsIs);
+    void FallBackToMemory();
+    void Set(std::string_view key, Value value);
 
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _deleteOne = nullptr;
+    sqlite3_stmt* _deleteEvery = nullptr;
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty; // keys changed or deleted since the last save
     bool _clearAll = false;
