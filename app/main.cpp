@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     TuningAssets::SetShared(tuning.value().get());
 
     const std::filesystem::path dataDir =
-        options.dataDir.empty() ? engine::AppFolders::DefaultDataDir("facechase") : options.dataDir;
+        options.dataDir.empty() ? engine::AppFolders::DefaultDataDir("facechase") : std::filesystem::path(options.dataDir);
     engine::SettingsStore store(dataDir / "settings.db");
     engine::SettingsStore::SetShared(&store);
 
