@@ -1,7 +1,7 @@
 #include "game/state/GameData.h"
 #include "game/state/SoundData.h"
 
-#include "game/state/TempDir.h"
+#include "support/TempDir.h"
 
 #include "engine/store/SettingsStore.h"
 

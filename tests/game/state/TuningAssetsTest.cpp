@@ -1,6 +1,6 @@
 #include "game/state/TuningAssets.h"
 
-#include "game/state/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

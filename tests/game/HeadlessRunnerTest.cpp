@@ -1,0 +1,112 @@
+// The facechase executable as a user runs it: flags, summary line, trace and start-up failures.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string out; // stdout and stderr together
+};
+
+RunResult Facechase(const std::string& args) {
+    const std::string command = std::string(FACECHASE_BINARY) + " " + args + " 2>&1";
+    RunResult run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
+        run.out.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+int LineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+} // namespace
+
+TEST(HeadlessRunner, EachSceneRunsAndPrintsItsSummaryAndTrace) {
+    TempDir dir;
+    for (const char* scene : {"MainMenu", "Map3", "BackDoor", "OldSchool"}) {
+        const auto trace = dir.path() / (std::string(scene) + ".jsonl");
+        RunResult run = Facechase(std::string("--headless --scene ") + scene + " --seconds 2 --seed 4 --trace " +
+                            trace.string() + " --data-dir " + dir.path().string());
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        auto summary = nlohmann::json::parse(run.out);
+        EXPECT_EQ(summary["scene"], scene);
+        EXPECT_EQ(summary["frames"], 120);
+        EXPECT_NEAR(summary["game_seconds"].get<double>(), 2.0, 1e-3);
+        EXPECT_NEAR(summary["real_seconds"].get<double>(), 2.0, 1e-3);
+
+        auto events = ReadLines(trace);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events[0]["type"], "scene_loaded");
+        EXPECT_EQ(events[0]["name"], scene);
+        for (const auto& e : events) {
+            EXPECT_TRUE(e.contains("t") && e.contains("frame") && e.contains("type")) << e.dump();
+            if (e["type"] == "log") {
+                EXPECT_NE(e["level"], "error") << e.dump();
+            }
+        }
+    }
+}
+
+TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
+    TempDir dir;
+    std::ofstream(dir.path() / "bad.json") << R"({"GameConfig": {"NORMAL": {"maxNextBot": "many"}}})";
+    std::ofstream(dir.path() / "typo.json") << R"({"BotConfig": {"meow": {"chasingSpeed": 9}}})";
+    const struct {
+        std::string args;
+        std::string fragment;
+    } cases[] = {
+        {"--headless --scene Atlantis", "unknown scene 'Atlantis'"},
+        {"--headless --bogus", "--bogus"},
+        {"--headless --seconds -3", "--seconds"},
+        {"--headless --tuning " + (dir.path() / "missing.json").string(), "missing.json"},
+        {"--headless --tuning " + (dir.path() / "bad.json").string(), "maxNextBot"},
+        {"--headless --tuning " + (dir.path() / "typo.json").string(), "meow"},
+        {"--headless --assets-dir " + dir.path().string(), "game_config.json"},
+    };
+    for (const auto& c : cases) {
+        RunResult run = Facechase(c.args + " --data-dir " + dir.path().string());
+        EXPECT_NE(run.exitCode, 0) << c.args;
+        EXPECT_EQ(LineCount(run.out), 1) << c.args << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.fragment), std::string::npos) << c.args << "\n" << run.out;
+    }
+}
+
+TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
+    TempDir dir;
+    const auto overrides = dir.path() / "overrides.json";
+    std::ofstream(overrides) << R"({"GameConfig": {"NORMAL": {"maxNextBot": 5}}, "BotConfig": {"meo": {"chasingSpeed": 9}}})";
+    const std::string args = "--headless --seconds 1 --seed 9 --tuning " + overrides.string() + " --data-dir " +
+                             dir.path().string() + " --trace ";
+    RunResult a = Facechase(args + (dir.path() / "a.jsonl").string());
+    RunResult b = Facechase(args + (dir.path() / "b.jsonl").string());
+    ASSERT_EQ(a.exitCode, 0) << a.out;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(ReadLines(dir.path() / "a.jsonl"), ReadLines(dir.path() / "b.jsonl"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "settings.db"));
+}
