@@ -454,34 +454,33 @@ void Destroy(SceneObject& object) { Engine::Current().Destroy(object); }
 void Destroy(Component& component) { Engine::Current().Destroy(component); }
 void DontDestroyOnLoad(SceneObject& object) { Engine::Current().DontDestroyOnLoad(object); }
 
-SceneObject* FindWithTag(std::string_view tag) {
-    SceneObject* found = nullptr;
-    Engine::Current().ForEachObject([&](SceneObject& o) {
-        if (!found && o.activeInHierarchy() && !o.destroying() && o.tag == tag) {
-            found = &o;
-        }
-    });
-    return found;
-}
+namespace {
 
-std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) {
+// Active objects that are not being destroyed, active scene first.
+template <typename Pred> std::vector<SceneObject*> FindObjects(Pred&& matches, bool firstOnly) {
     std::vector<SceneObject*> found;
     Engine::Current().ForEachObject([&](SceneObject& o) {
-        if (o.activeInHierarchy() && !o.destroying() && o.tag == tag) {
+        if ((!firstOnly || found.empty()) && o.activeInHierarchy() && !o.destroying() && matches(o)) {
             found.push_back(&o);
         }
     });
     return found;
 }
 
+} // namespace
+
+SceneObject* FindWithTag(std::string_view tag) {
+    auto found = FindObjects([&](const SceneObject& o) { return o.tag == tag; }, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) {
+    return FindObjects([&](const SceneObject& o) { return o.tag == tag; }, false);
+}
+
 SceneObject* FindObject(std::string_view name) {
-    SceneObject* found = nullptr;
-    Engine::Current().ForEachObject([&](SceneObject& o) {
-        if (!found && o.activeInHierarchy() && !o.destroying() && o.name == name) {
-            found = &o;
-        }
-    });
-    return found;
+    auto found = FindObjects([&](const SceneObject& o) { return o.name == name; }, true);
+    return found.empty() ? nullptr : found.front();
 }
 
 } // namespace engine
