@@ -34,6 +34,11 @@ Engine::Engine() {
 
 Engine::~Engine() {
     // Scenes go first while the engine is still current: their OnDestroy hooks may call back in.
+    UnloadAll();
+    _current = nullptr;
+}
+
+void Engine::UnloadAll() {
     if (_scenes._active) {
         UnloadActive();
         _scenes._active.reset();
@@ -42,7 +47,6 @@ Engine::~Engine() {
         Destroy(*o);
     }
     FlushDestroyed();
-    _current = nullptr;
 }
 
 Engine& Engine::Current() {

@@ -53,6 +53,9 @@ public:
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return _paused; }
 
+    // Destroys every object, the kept ones too (shutdown: before the worlds they live in go).
+    void UnloadAll();
+
     // Loads a scene of the build list right away (start-up and tests). False for unknown names.
     bool LoadSceneNow(std::string_view name);
 

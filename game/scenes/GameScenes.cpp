@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "game/level/LevelLibrary.h"
+#include "game/level/WorldSystems.h"
 #include "game/state/GameDifficult.h"
 #include "game/state/GlobalGameManager.h"
 #include "game/state/SceneName.h"
@@ -19,8 +21,18 @@ void AddGlobalGameManager(TuningAssets* assets) {
 
 std::vector<engine::SceneManager::Entry> GameBuildList() {
     std::vector<engine::SceneManager::Entry> list;
-    for (std::string_view name : SceneName::BUILD_LIST) {
-        list.push_back({std::string(name), [](engine::Scene&) { AddGlobalGameManager(TuningAssets::Shared()); }});
+    list.push_back({std::string(SceneName::SCENE_MENU), [](engine::Scene&) {
+                        if (auto* systems = WorldSystems::Current()) {
+                            systems->SetNavMesh(nullptr);
+                        }
+                        AddGlobalGameManager(TuningAssets::Shared());
+                    }});
+    for (int map = 0; map < SceneName::MAP_COUNT; ++map) {
+        const std::string name(*SceneName::ForMap(map));
+        list.push_back({name, [name](engine::Scene&) {
+                            AddGlobalGameManager(TuningAssets::Shared());
+                            LevelLibrary::BuildScene(name);
+                        }});
     }
     return list;
 }

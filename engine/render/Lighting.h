@@ -1,0 +1,26 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// A point light at its object's position.
+class PointLight : public Component {
+public:
+    glm::vec3 color{1.0f};
+    float range = 10.0f;
+    float intensity = 1.0f;
+};
+
+// The scene's ambient light and distance fog; the renderer uses the first one it finds.
+class SceneLighting : public Component {
+public:
+    glm::vec3 ambient{0.3f};
+    glm::vec3 fogColor{0.0f};
+    float fogStart = 10.0f;
+    float fogEnd = 50.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// Draws a mesh at its object's transform with a colour and an optional named texture.
+// Plain data: the renderer reads it when there is a window.
+class MeshRenderer : public Component {
+public:
+    std::shared_ptr<const Mesh> mesh;
+    glm::vec4 color{1.0f};
+    std::string texture; // a texture name the renderer resolves; empty = plain colour
+    bool castsLight = false;
+};
+
+} // namespace engine

@@ -1,0 +1,266 @@
+#include "game/level/LevelBuilder.h"
+
+#include <array>
+#include <fstream>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/level/LevelInfo.h"
+#include "game/level/WorldSystems.h"
+#include "game/round/Door.h"
+
+namespace fs = std::filesystem;
+using engine::SceneObject;
+
+namespace {
+
+// Door panels are scaled (10, 1..10, 1) as they close, so their meshes and colliders are built at
+// a tenth of the width and height.
+constexpr float DOOR_SCALE = 10.0f;
+
+glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+void AddBoxTriangles(engine::NavInputGeometry& geometry, const glm::vec3& center, const glm::vec3& half,
+                     const glm::quat& rotation) {
+    const int base = static_cast<int>(geometry.vertices.size());
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
+        geometry.vertices.push_back(center + rotation * corner);
+    }
+    // Two triangles a face; each wound so its normal points out of the box.
+    static constexpr std::array<std::array<int, 4>, 6> faces = {{
+        {0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3},
+    }};
+    for (const auto& f : faces) {
+        for (const auto& tri : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
+            std::array<int, 3> t = {base + tri[0], base + tri[1], base + tri[2]};
+            const glm::vec3& a = geometry.vertices[static_cast<std::size_t>(t[0])];
+            const glm::vec3& b = geometry.vertices[static_cast<std::size_t>(t[1])];
+            const glm::vec3& c = geometry.vertices[static_cast<std::size_t>(t[2])];
+            if (glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f - center) < 0.0f) {
+                std::swap(t[1], t[2]);
+            }
+            geometry.triangles.push_back(t);
+        }
+    }
+}
+
+engine::NavInputGeometry NavGeometry(const LevelData& level, const std::vector<LevelData::Solid>& solids) {
+    engine::NavInputGeometry geometry;
+    for (const LevelData::Solid& s : solids) {
+        AddBoxTriangles(geometry, s.center, s.halfExtents, s.rotation);
+    }
+    for (const LevelData::Door& d : level.doors) {
+        // The walkable strip through the doorway becomes polygons of its own, closed with the door.
+        geometry.volumes.push_back({d.position + glm::vec3(0, d.height * 0.5f, 0),
+                                    glm::vec3(d.width * 0.5f, d.height * 0.5f + 0.5f, d.triggerDepth * 0.5f),
+                                    d.rotationY});
+    }
+    return geometry;
+}
+
+std::unique_ptr<engine::NavMesh> LoadCached(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto mesh = engine::NavMesh::Load(bytes, error);
+    if (!mesh) {
+        engine::Log::Warning("Navigation cache " + file.string() + " is unusable (" + error + "); rebuilding");
+    }
+    return mesh;
+}
+
+void SaveCache(const fs::path& file, const engine::NavMesh& mesh) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    const fs::path temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        const std::vector<std::uint8_t> bytes = mesh.Save();
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            return; // a cache is only a speed-up
+        }
+    }
+    // Readers never see half a file.
+    fs::rename(temp, file, ec);
+}
+
+std::string Where(const glm::vec3& p) {
+    std::ostringstream out;
+    out << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+    return out.str();
+}
+
+SceneObject& Marker(const std::string& name, const glm::vec3& position, engine::Transform& parent) {
+    SceneObject& o = engine::CreateObject(name, &parent);
+    o.transform().SetPosition(position);
+    return o;
+}
+
+void AddSolids(const std::vector<LevelData::Solid>& solids, engine::Transform& parent) {
+    for (const LevelData::Solid& s : solids) {
+        SceneObject& o = engine::CreateObject(s.name, &parent);
+        o.tag = s.tag;
+        o.transform().SetPosition(s.center);
+        o.transform().SetRotation(s.rotation);
+        auto& collider = o.AddComponent<engine::BoxCollider>();
+        collider.size = s.halfExtents * 2.0f;
+        collider.isStatic = true;
+        auto& renderer = o.AddComponent<engine::MeshRenderer>();
+        renderer.mesh = engine::Mesh::Box(s.halfExtents * 2.0f);
+        renderer.color = glm::vec4(s.color, 1.0f);
+        renderer.texture = s.texture;
+    }
+}
+
+void AddDoors(const LevelData& level, engine::Transform& parent) {
+    for (std::size_t i = 0; i < level.doors.size(); ++i) {
+        const LevelData::Door& d = level.doors[i];
+        SceneObject& o = engine::CreateObject("Door " + std::to_string(i + 1), &parent);
+        o.transform().SetPosition(d.position);
+        o.transform().SetRotation(Yaw(d.rotationY));
+        o.transform().SetLocalScale({DOOR_SCALE, 1.0f, 1.0f});
+
+        auto& trigger = o.AddComponent<engine::BoxCollider>();
+        trigger.isTrigger = true;
+        trigger.isStatic = true;
+        trigger.size = {d.width / DOOR_SCALE, d.height, d.triggerDepth};
+        trigger.center = {0.0f, d.height * 0.5f, 0.0f};
+
+        const glm::vec3 panel(d.width / DOOR_SCALE, d.height / DOOR_SCALE, d.depth);
+        auto& blocker = o.AddComponent<engine::BoxCollider>();
+        blocker.size = panel;
+        blocker.center = {0.0f, panel.y * 0.5f, 0.0f};
+        blocker.SetEnabled(false);
+
+        SceneObject& look = engine::CreateObject("Panel", &o.transform());
+        look.transform().SetLocalPosition({0.0f, panel.y * 0.5f, 0.0f});
+        auto& renderer = look.AddComponent<engine::MeshRenderer>();
+        renderer.mesh = engine::Mesh::Box(panel);
+        renderer.color = {0.45f, 0.3f, 0.18f, 1.0f};
+        renderer.texture = "planks";
+
+        auto& door = o.AddComponent<Door>();
+        door.timeClose = d.timeClose;
+        door.triggerCollider = trigger;
+        door.collisionCollider = blocker;
+        door.navVolume = static_cast<int>(i);
+    }
+}
+
+void AddMarkers(const LevelData& level, engine::Transform& parent) {
+    SceneObject& start = Marker("Player Start", level.playerStart, parent);
+    start.transform().SetRotation(Yaw(level.playerYaw));
+    for (std::size_t i = 0; i < level.botSpawnPoints.size(); ++i) {
+        Marker("Bot Spawn " + std::to_string(i + 1), level.botSpawnPoints[i], parent);
+    }
+    for (std::size_t i = 0; i < level.coinSpawnPoints.size(); ++i) {
+        Marker("Coin Spawn " + std::to_string(i + 1), level.coinSpawnPoints[i], parent);
+    }
+    Marker("Ally Manager", level.allyManager, parent);
+    Marker("Bottom Left", level.bottomLeft, parent);
+    Marker("Top Right", level.topRight, parent);
+    for (std::size_t i = 0; i < level.specialAreas.size(); ++i) {
+        const LevelData::SpecialArea& a = level.specialAreas[i];
+        SceneObject& area = Marker("Special Area " + std::to_string(i + 1), a.center, parent);
+        auto& box = area.AddComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.isStatic = true;
+        box.size = a.size;
+        Marker("Replace Point", a.replacePoint, area.transform());
+    }
+}
+
+// Every marker the game spawns things at must stand on the mesh.
+std::string CheckMarkers(const LevelData& level, const engine::NavMesh& mesh) {
+    auto check = [&](const glm::vec3& p, const std::string& what) -> std::string {
+        if (!mesh.SamplePosition(p, LevelBuilder::MARKER_TOLERANCE, 1).found) {
+            return what + " " + Where(p) + " is not on the walkable navigation mesh";
+        }
+        return {};
+    };
+    std::vector<std::pair<glm::vec3, std::string>> markers = {{level.playerStart, "playerStart"},
+                                                              {level.allyManager, "allyManager"}};
+    for (std::size_t i = 0; i < level.botSpawnPoints.size(); ++i) {
+        markers.emplace_back(level.botSpawnPoints[i], "botSpawnPoints[" + std::to_string(i) + "]");
+    }
+    for (std::size_t i = 0; i < level.coinSpawnPoints.size(); ++i) {
+        markers.emplace_back(level.coinSpawnPoints[i], "coinSpawnPoints[" + std::to_string(i) + "]");
+    }
+    for (const auto& [p, what] : markers) {
+        if (std::string fault = check(p, what); !fault.empty()) {
+            return fault;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+LoadResult<LevelBuilder::Report> LevelBuilder::Build(const std::shared_ptr<const LevelData>& level,
+                                                      WorldSystems& systems, const std::string& fileName,
+                                                      const fs::path& cacheDir, const std::string& cacheKey) {
+    using Result = LoadResult<Report>;
+    const std::vector<LevelData::Solid> solids = level->Solids();
+    Report report;
+
+    const fs::path cacheFile = cacheDir.empty() || cacheKey.empty() ? fs::path() : cacheDir / (cacheKey + ".navmesh");
+    std::unique_ptr<engine::NavMesh> mesh = cacheFile.empty() ? nullptr : LoadCached(cacheFile);
+    if (mesh && mesh->volumeCount() != static_cast<int>(level->doors.size())) {
+        mesh.reset();
+    }
+    report.navFromCache = mesh != nullptr;
+    if (!mesh) {
+        engine::NavBuildSettings settings;
+        settings.agentRadius = level->agent.radius;
+        settings.agentHeight = level->agent.height;
+        settings.agentClimb = level->agent.climb;
+        settings.agentSlope = level->agent.slope;
+        std::string error;
+        mesh = engine::NavMesh::Build(NavGeometry(*level, solids), settings, error);
+        if (!mesh) {
+            systems.SetNavMesh(nullptr);
+            return Result::Fail(fileName + ": cannot build the navigation mesh (" + error + ")");
+        }
+        if (!cacheFile.empty()) {
+            SaveCache(cacheFile, *mesh);
+        }
+    }
+    if (std::string fault = CheckMarkers(*level, *mesh); !fault.empty()) {
+        systems.SetNavMesh(nullptr);
+        return Result::Fail(fileName + ": " + fault);
+    }
+    report.navPolygons = mesh->polygonCount();
+    report.walkableArea = mesh->walkableArea();
+    systems.SetNavMesh(std::move(mesh));
+
+    SceneObject& root = engine::CreateObject(level->name);
+    root.AddComponent<LevelInfo>().data = level;
+    auto& lighting = root.AddComponent<engine::SceneLighting>();
+    lighting.ambient = level->ambient;
+    lighting.fogColor = level->fog.color;
+    lighting.fogStart = level->fog.start;
+    lighting.fogEnd = level->fog.end;
+
+    AddSolids(solids, engine::CreateObject("Geometry", &root.transform()).transform());
+    SceneObject& lights = engine::CreateObject("Lights", &root.transform());
+    for (const LevelData::Light& l : level->lights) {
+        auto& light = Marker("Light", l.position, lights.transform()).AddComponent<engine::PointLight>();
+        light.color = l.color;
+        light.range = l.range;
+        light.intensity = l.intensity;
+    }
+    AddDoors(*level, engine::CreateObject("Doors", &root.transform()).transform());
+    AddMarkers(*level, engine::CreateObject("Markers", &root.transform()).transform());
+    return Result::Ok(report);
+}

@@ -1,0 +1,37 @@
+#include "game/level/WorldSystems.h"
+
+#include <cassert>
+
+#include "engine/core/Engine.h"
+
+namespace {
+WorldSystems* current = nullptr;
+}
+
+WorldSystems::WorldSystems(engine::Engine& engine) : _engine(engine) {
+    assert(!current && "WorldSystems: only one at a time");
+    current = this;
+    _engine.AddSystem(_physics);
+}
+
+WorldSystems::~WorldSystems() {
+    // Colliders and agents leave their worlds as their objects go, so the objects go first.
+    _engine.UnloadAll();
+    SetNavMesh(nullptr);
+    _engine.RemoveSystem(_physics);
+    current = nullptr;
+}
+
+WorldSystems* WorldSystems::Current() { return current; }
+
+void WorldSystems::SetNavMesh(std::unique_ptr<engine::NavMesh> mesh) {
+    if (_navWorld) {
+        _engine.RemoveSystem(*_navWorld);
+        _navWorld.reset();
+    }
+    _navMesh = std::move(mesh);
+    if (_navMesh) {
+        _navWorld = std::make_unique<engine::NavWorld>(*_navMesh);
+        _engine.AddSystem(*_navWorld);
+    }
+}

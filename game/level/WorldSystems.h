@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+class Engine;
+}
+
+// The collision world for the whole run and the navigation world of the current level.
+// Owned outside the scenes, so nothing in a scene outlives the world it lives in.
+class WorldSystems {
+public:
+    explicit WorldSystems(engine::Engine& engine);
+    ~WorldSystems();
+    WorldSystems(const WorldSystems&) = delete;
+    WorldSystems& operator=(const WorldSystems&) = delete;
+
+    // Null while none is installed.
+    static WorldSystems* Current();
+
+    engine::PhysicsWorld& physics() { return _physics; }
+    // The current level's navigation; null in scenes without one.
+    engine::NavWorld* nav() { return _navWorld.get(); }
+    // Replaces the level's navigation; call between scenes (the old level's agents are gone).
+    void SetNavMesh(std::unique_ptr<engine::NavMesh> mesh);
+
+private:
+    engine::Engine& _engine;
+    engine::PhysicsWorld _physics;
+    std::unique_ptr<engine::NavMesh> _navMesh;
+    std::unique_ptr<engine::NavWorld> _navWorld;
+};
