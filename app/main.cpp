@@ -1,6 +1,7 @@
 // The facechase executable. Without a window (for now always), it plays a headless round:
 // a fixed 1/60 s frame, a virtual real clock, a JSON summary line on stdout at the end.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -13,6 +14,8 @@
 #include "engine/platform/AppFolders.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/store/SettingsStore.h"
+#include "game/level/LevelLibrary.h"
+#include "game/level/WorldSystems.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/GameData.h"
 #include "game/state/SceneName.h"
@@ -30,11 +33,48 @@ struct Options {
     std::string tuning;
     std::string dataDir;
     std::string assetsDir = FACECHASE_ASSETS_DIR;
+    std::string levelsDir;
+    std::string describeLevel;
 };
 
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "facechase: %s\n", message.c_str());
     return code;
+}
+
+nlohmann::json Vec(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+
+// Loads one level as a round would, and prints what came of it.
+int DescribeLevel(const std::string& name) {
+    if (!SceneName::IsLevel(name)) {
+        return Fail(2, "unknown level '" + name + "' (Map3, BackDoor or OldSchool)");
+    }
+    engine::Engine engine;
+    WorldSystems systems(engine);
+    engine.scenes().SetBuildList(GameBuildList());
+    const auto started = std::chrono::steady_clock::now();
+    engine.LoadSceneNow(name);
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (!LevelLibrary::lastError().empty()) {
+        return Fail(1, LevelLibrary::lastError());
+    }
+    const LevelData& level = *LevelLibrary::Get(name).value();
+    const engine::NavMesh& mesh = systems.nav()->mesh();
+    nlohmann::json line = {{"name", level.name},
+                           {"navPolygons", mesh.polygonCount()},
+                           {"walkableArea", mesh.walkableArea()},
+                           {"botSpawnPoints", level.botSpawnPoints.size()},
+                           {"coinSpawnPoints", level.coinSpawnPoints.size()},
+                           {"specialAreas", level.specialAreas.size()},
+                           {"doors", level.doors.size()},
+                           {"multiFloor", level.inMultipleFloorMap},
+                           {"secondFloorY", level.secondFloorY},
+                           {"bottomLeft", Vec(level.bottomLeft)},
+                           {"topRight", Vec(level.topRight)},
+                           {"loadMilliseconds", milliseconds}};
+    std::cout << line.dump() << std::endl;
+    return 0;
 }
 
 } // namespace
@@ -52,6 +92,8 @@ int main(int argc, char** argv) {
     cli.add_option("--tuning", options.tuning, "JSON file of overrides merged into the tuning records");
     cli.add_option("--data-dir", options.dataDir, "Folder of the settings store and other app data");
     cli.add_option("--assets-dir", options.assetsDir, "Folder of the game's assets");
+    cli.add_option("--levels-dir", options.levelsDir, "Folder of the level files (default: the assets' levels)");
+    cli.add_option("--describe-level", options.describeLevel, "Load a level, print one JSON line about it, and exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -61,6 +103,14 @@ int main(int argc, char** argv) {
     }
 
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? engine::AppFolders::DefaultDataDir("facechase") : std::filesystem::path(options.dataDir);
+    LevelLibrary::Configure(options.levelsDir.empty() ? std::filesystem::path(options.assetsDir) / "levels"
+                                                      : std::filesystem::path(options.levelsDir),
+                            dataDir / "navcache");
+    if (!options.describeLevel.empty()) {
+        return DescribeLevel(options.describeLevel);
+    }
     if (!options.headless) {
         engine::Log::Warning("The game window is not built yet: playing a headless demo round");
     }
@@ -94,8 +144,6 @@ int main(int argc, char** argv) {
     }
     TuningAssets::SetShared(tuning.value().get());
 
-    const std::filesystem::path dataDir =
-        options.dataDir.empty() ? engine::AppFolders::DefaultDataDir("facechase") : std::filesystem::path(options.dataDir);
     engine::SettingsStore store(dataDir / "settings.db");
     engine::SettingsStore::SetShared(&store);
 
@@ -106,8 +154,12 @@ int main(int argc, char** argv) {
     engine::HeadlessLoop::Result result;
     {
         engine::Engine engine;
+        WorldSystems systems(engine);
         engine.scenes().SetBuildList(GameBuildList());
         engine.LoadSceneNow(options.scene);
+        if (!LevelLibrary::lastError().empty()) {
+            return Fail(1, LevelLibrary::lastError());
+        }
         result = engine::HeadlessLoop::Run(engine, options.seconds);
     }
     store.Save();

@@ -6,3 +6,12 @@ std::optional<std::string_view> SceneName::ForMap(int mapId) {
     }
     return BUILD_LIST[static_cast<std::size_t>(BuildPositionOfMap(mapId))];
 }
+
+bool SceneName::IsLevel(std::string_view name) {
+    for (int map = 0; map < MAP_COUNT; ++map) {
+        if (ForMap(map) == name) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -20,4 +20,6 @@ struct SceneName {
     // The level scene of a map id (0, 1 or 2); none for any other id.
     static std::optional<std::string_view> ForMap(int mapId);
     static constexpr int BuildPositionOfMap(int mapId) { return mapId + 1; }
+    // True for the three level scenes.
+    static bool IsLevel(std::string_view name);
 };

@@ -110,3 +110,35 @@ TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
     EXPECT_EQ(ReadLines(dir.path() / "a.jsonl"), ReadLines(dir.path() / "b.jsonl"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "settings.db"));
 }
+
+TEST(HeadlessRunner, DescribeLevelPrintsTheLevelAsLoaded) {
+    TempDir dir;
+    for (const char* name : {"Map3", "BackDoor", "OldSchool"}) {
+        RunResult run = Facechase(std::string("--describe-level ") + name + " --data-dir " + dir.path().string());
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        auto line = nlohmann::json::parse(run.out);
+        EXPECT_EQ(line["name"], name);
+        for (const char* key : {"navPolygons", "walkableArea", "botSpawnPoints", "coinSpawnPoints", "specialAreas",
+                                "doors", "multiFloor", "secondFloorY", "bottomLeft", "topRight", "loadMilliseconds"}) {
+            EXPECT_TRUE(line.contains(key)) << name << " lacks " << key;
+        }
+        EXPECT_GT(line["navPolygons"].get<int>(), 10);
+        EXPECT_EQ(line["multiFloor"], std::string(name) == "OldSchool");
+    }
+}
+
+TEST(HeadlessRunner, ABrokenLevelFileStopsTheLoadWithItsMessage) {
+    TempDir dir;
+    std::ifstream shipped(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels" / "Map3.json");
+    nlohmann::json level = nlohmann::json::parse(shipped);
+    level["coinSpawnPoints"] = nlohmann::json::array({{0, 0, 0}});
+    std::ofstream(dir.path() / "Map3.json") << level.dump();
+    for (const std::string& args : {std::string("--headless --scene Map3"), std::string("--describe-level Map3")}) {
+        RunResult run = Facechase(args + " --levels-dir " + dir.path().string() + " --data-dir " + dir.path().string());
+        EXPECT_NE(run.exitCode, 0) << args;
+        EXPECT_EQ(LineCount(run.out), 1) << run.out;
+        EXPECT_NE(run.out.find("Map3.json: coinSpawnPoints: needs at least 10 coin spawn points, has 1"),
+                  std::string::npos)
+            << run.out;
+    }
+}
