@@ -1,0 +1,602 @@
+// Colliders in a Bullet collision world (no dynamics: nothing here is simulated, only queried).
+//
+// Trigger pairs come from the broadphase, filtered by groups so that pairs that can never fire
+// (no trigger, or both static) are never made; the narrowphase then runs only on those. The
+// overlaps of a step are the contact manifolds with a touching point, sorted by collider ids and
+// merged against the previous step's list to find enters, stays and exits.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <btBulletCollisionCommon.h>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorldRaw.h"
+
+namespace engine {
+namespace {
+
+using Raw = PhysicsWorldRaw;
+
+constexpr float kMaxRayDistance = 10000.0f;
+constexpr float kBoxMargin = 0.04f;
+
+btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+int GroupOf(bool isStatic, bool isTrigger) {
+    if (isStatic) {
+        return isTrigger ? Raw::StaticTrigger : Raw::StaticSolid;
+    }
+    return isTrigger ? Raw::MovingTrigger : Raw::MovingSolid;
+}
+
+// Pairs need a trigger and a moving collider.
+int MaskOf(int group) {
+    switch (group) {
+    case Raw::StaticSolid:
+        return Raw::Query | Raw::MovingTrigger;
+    case Raw::StaticTrigger:
+        return Raw::Query | Raw::MovingSolid | Raw::MovingTrigger;
+    case Raw::MovingSolid:
+        return Raw::Query | Raw::StaticTrigger | Raw::MovingTrigger;
+    default:
+        return Raw::Query | Raw::StaticSolid | Raw::StaticTrigger | Raw::MovingSolid | Raw::MovingTrigger;
+    }
+}
+
+int ValidLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+
+Collider* ColliderOf(const btCollisionObject* body) { return static_cast<Collider*>(body->getUserPointer()); }
+
+// Group and mask, and never two colliders of one object.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+            return false;
+        }
+        const Collider* a = ColliderOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Collider* b = ColliderOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return !a || !b || &a->sceneObject() != &b->sceneObject();
+    }
+};
+
+bool Passes(const btBroadphaseProxy* proxy, std::uint32_t layerMask, bool hitTriggers) {
+    if (!hitTriggers && (proxy->m_collisionFilterGroup & Raw::Triggers)) {
+        return false;
+    }
+    if (layerMask != 0xFFFFFFFFu) {
+        const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!(layerMask & (1u << body->getUserIndex()))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Bullet reports each primitive once per ray, so every report is a new collider.
+class AllHits : public btCollisionWorld::RayResultCallback {
+public:
+    AllHits(std::vector<RaycastHit>& out, const btVector3& from, const btVector3& to, float length,
+            std::uint32_t layerMask, bool hitTriggers)
+        : _out(out), _from(from), _to(to), _length(length), _layerMask(layerMask), _hitTriggers(hitTriggers) {
+        m_collisionFilterGroup = Raw::Query;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return RayResultCallback::needsCollision(proxy) && Passes(proxy, _layerMask, _hitTriggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_collisionObject = r.m_collisionObject;
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Collider* c = ColliderOf(r.m_collisionObject);
+        if (_out.capacity() == 0) {
+            _out.reserve(8);
+        }
+        _out.push_back({c, &c->sceneObject(), Glm(_from.lerp(_to, r.m_hitFraction)), Glm(normal),
+                        r.m_hitFraction * _length});
+        return m_closestHitFraction; // keep looking past this one
+    }
+
+private:
+    std::vector<RaycastHit>& _out;
+    btVector3 _from;
+    btVector3 _to;
+    float _length;
+    std::uint32_t _layerMask;
+    bool _hitTriggers;
+};
+
+class NearestHit : public btCollisionWorld::RayResultCallback {
+public:
+    NearestHit(std::uint32_t layerMask, bool hitTriggers) : _layerMask(layerMask), _hitTriggers(hitTriggers) {
+        m_collisionFilterGroup = Raw::Query;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return RayResultCallback::needsCollision(proxy) && Passes(proxy, _layerMask, _hitTriggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+
+    btVector3 normal;
+
+private:
+    std::uint32_t _layerMask;
+    bool _hitTriggers;
+};
+
+class OverlapCollector : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCollector(std::vector<Collider*>& out, const btCollisionObject& probe, std::uint32_t layerMask,
+                     bool hitTriggers)
+        : _out(out), _probe(probe), _layerMask(layerMask), _hitTriggers(hitTriggers) {
+        m_collisionFilterGroup = Raw::Query;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ContactResultCallback::needsCollision(proxy) && Passes(proxy, _layerMask, _hitTriggers);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0.0f) {
+            return 0.0f;
+        }
+        const btCollisionObject* other = w0->getCollisionObject() == &_probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        Collider* c = ColliderOf(other);
+        if (_out.empty() || _out.back() != c) {
+            _out.push_back(c);
+        }
+        return 0.0f;
+    }
+
+private:
+    std::vector<Collider*>& _out;
+    const btCollisionObject& _probe;
+    std::uint32_t _layerMask;
+    bool _hitTriggers;
+};
+
+template <typename O> bool Less(const O& x, const O& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
+
+} // namespace
+
+// ---- lifetime ----
+
+PhysicsWorld::PhysicsWorld()
+    : _config(std::make_unique<btDefaultCollisionConfiguration>()),
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())), _filter(std::make_unique<PairFilter>()),
+      _broadphase(std::make_unique<btDbvtBroadphase>()) {
+    _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
+    _world = std::make_unique<btCollisionWorld>(_dispatcher.get(), _broadphase.get(), _config.get());
+    if (_current) {
+        Log::Warning("A second PhysicsWorld was made; the newest one is current");
+    }
+    _current = this;
+    _missingReported = false;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : _members) {
+        if (c->_inWorld) {
+            _world->removeCollisionObject(c->_body.get());
+            c->_inWorld = false;
+        }
+        c->_world = nullptr;
+        c->_overlapCount = 0;
+    }
+    if (Engine::HasCurrent()) {
+        Engine::Current().RemoveSystem(*this);
+    }
+    if (_current == this) {
+        _current = nullptr;
+    }
+}
+
+void PhysicsWorld::ReportMissing(const Collider& c) {
+    if (!_missingReported) {
+        _missingReported = true;
+        Log::Error(c.DisplayName() + " was enabled with no PhysicsWorld; it stays out until enabled again");
+    }
+}
+
+std::size_t PhysicsWorld::colliderCount() const { return _inWorld; }
+
+// ---- membership ----
+
+void PhysicsWorld::Register(Collider& c) {
+    c._world = this;
+    c._memberIndex = _members.size();
+    _members.push_back(&c);
+}
+
+void PhysicsWorld::Forget(Collider& c) {
+    if (c._inWorld) {
+        // Freed without OnDisable: no events can name it any more.
+        TakeOut(c);
+        DropOverlaps(c, false);
+    }
+    Collider* last = _members.back();
+    _members[c._memberIndex] = last;
+    last->_memberIndex = c._memberIndex;
+    _members.pop_back();
+    c._world = nullptr;
+    if (_delivering > 0) {
+        _freed.push_back(&c);
+    }
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c._world != this) {
+        if (c._world) {
+            c._world->Forget(c);
+        }
+        Register(c);
+    }
+    if (c._inWorld) {
+        return;
+    }
+    if (!c._body) {
+        c._body = std::make_unique<btCollisionObject>();
+        c._body->setUserPointer(&c);
+    }
+    Sync(c);
+    Insert(c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (!c._inWorld) {
+        return;
+    }
+    TakeOut(c);
+    DropOverlaps(c, true);
+}
+
+void PhysicsWorld::Insert(Collider& c) {
+    const int group = GroupOf(c._synced.isStatic, c._synced.isTrigger);
+    int flags = c._synced.isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (c._synced.isTrigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    c._body->setCollisionFlags(flags);
+    _world->addCollisionObject(c._body.get(), group, MaskOf(group));
+    c._inWorld = true;
+    ++_inWorld;
+    if (!c._synced.isStatic) {
+        c._movingIndex = _moving.size();
+        _moving.push_back(&c);
+    }
+}
+
+void PhysicsWorld::TakeOut(Collider& c) {
+    _world->removeCollisionObject(c._body.get());
+    c._inWorld = false;
+    --_inWorld;
+    if (!c._synced.isStatic) {
+        Collider* last = _moving.back();
+        _moving[c._movingIndex] = last;
+        last->_movingIndex = c._movingIndex;
+        _moving.pop_back();
+    }
+}
+
+// ---- sync ----
+
+std::unique_ptr<btCollisionShape> PhysicsWorld::MakeShape(const Collider::ShapeSize& shape) {
+    const glm::vec3& size = shape.size;
+    switch (shape.kind) {
+    case Collider::ShapeKind::Box: {
+        auto box = std::make_unique<btBoxShape>(Bt(size));
+        // The margin is inside the box; thinner boxes get a thinner one.
+        box->setMargin(std::min(kBoxMargin, std::min({size.x, size.y, size.z})));
+        return box;
+    }
+    case Collider::ShapeKind::Sphere:
+        return std::make_unique<btSphereShape>(size.x);
+    case Collider::ShapeKind::Capsule:
+        return std::make_unique<btCapsuleShape>(size.x, std::max(0.0f, size.y - 2.0f * size.x));
+    }
+    return nullptr;
+}
+
+
+void PhysicsWorld::SyncColliders() {
+    for (std::size_t i = 0; i < _moving.size();) {
+        Collider* c = _moving[i];
+        Sync(*c);
+        if (i < _moving.size() && _moving[i] == c) {
+            ++i; // else it turned static and another took its place
+        }
+    }
+}
+
+void PhysicsWorld::Sync(Collider& c) {
+    const Transform& t = c.transform();
+    const glm::vec3 scale = t.lossyScale();
+    const glm::quat rotation = c.upright() ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : t.rotation();
+    const glm::vec3 center = t.position() + rotation * (scale * c.center);
+    const Collider::ShapeSize shape = c.WorldShape(scale);
+    Collider::Synced& s = c._synced;
+    const bool moved = center != s.center || rotation != s.rotation;
+    const bool resized = shape.size != s.size;
+    const bool regrouped = c.isTrigger != s.isTrigger || c.isStatic != s.isStatic;
+    const int layer = ValidLayer(c.layer);
+    if (!moved && !resized && !regrouped && layer == s.layer) {
+        return;
+    }
+    btCollisionObject& body = *c._body;
+    if (resized) {
+        if (c._inWorld) {
+            // Pair algorithms were made for the old shape.
+            _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), _dispatcher.get());
+        }
+        c._shape = MakeShape(shape);
+        body.setCollisionShape(c._shape.get());
+        s.size = shape.size;
+    }
+    if (moved || resized) {
+        body.setWorldTransform(btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), Bt(center)));
+        s.center = center;
+        s.rotation = rotation;
+    }
+    body.setUserIndex(layer);
+    s.layer = layer;
+    if (regrouped && c._inWorld) {
+        TakeOut(c);
+        s.isTrigger = c.isTrigger;
+        s.isStatic = c.isStatic;
+        Insert(c);
+    } else {
+        s.isTrigger = c.isTrigger;
+        s.isStatic = c.isStatic;
+        if (c._inWorld && (moved || resized)) {
+            _world->updateSingleAabb(&body);
+        }
+    }
+}
+
+// ---- trigger events ----
+
+void PhysicsWorld::PhysicsStep(float /*step*/) {
+    if (_delivering > 0) {
+        return;
+    }
+    SyncColliders();
+    FindOverlaps();
+    Deliver();
+}
+
+void PhysicsWorld::FindOverlaps() {
+    // Only this step's contacts count.
+    const int before = _dispatcher->getNumManifolds();
+    for (int i = 0; i < before; ++i) {
+        _dispatcher->getManifoldByIndexInternal(i)->clearManifold();
+    }
+    _world->computeOverlappingPairs();
+    _dispatcher->dispatchAllCollisionPairs(_broadphase->getOverlappingPairCache(), _world->getDispatchInfo(),
+                                           _dispatcher.get());
+
+    _found.clear();
+    const int count = _dispatcher->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        bool touching = false;
+        for (int p = 0; p < m->getNumContacts() && !touching; ++p) {
+            touching = m->getContactPoint(p).getDistance() <= 0.0f;
+        }
+        if (!touching) {
+            continue;
+        }
+        Collider* a = ColliderOf(m->getBody0());
+        Collider* b = ColliderOf(m->getBody1());
+        if (b->_id < a->_id) {
+            std::swap(a, b);
+        }
+        _found.push_back({a, b, a->_id, b->_id, false, false});
+    }
+    std::sort(_found.begin(), _found.end(), Less<Overlap>);
+
+    // Merge with the last step's list: both sorted.
+    _ended.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < _overlaps.size() || j < _found.size()) {
+        if (j == _found.size() || (i < _overlaps.size() && Less(_overlaps[i], _found[j]))) {
+            Overlap& gone = _overlaps[i++];
+            --gone.a->_overlapCount;
+            --gone.b->_overlapCount;
+            _ended.push_back(gone);
+        } else if (i == _overlaps.size() || Less(_found[j], _overlaps[i])) {
+            Overlap& fresh = _found[j++];
+            ++fresh.a->_overlapCount;
+            ++fresh.b->_overlapCount;
+        } else {
+            _found[j++].entered = _overlaps[i++].entered;
+        }
+    }
+    _overlaps.swap(_found);
+}
+
+void PhysicsWorld::Deliver() {
+    ++_delivering;
+    for (std::size_t k = 0; k < _ended.size(); ++k) {
+        const Overlap o = _ended[k];
+        if (!Freed(o.a) && !Freed(o.b)) {
+            Send(Event::Exit, *o.a, *o.b);
+        }
+        FlushExits();
+    }
+    for (std::size_t k = 0; k < _overlaps.size(); ++k) {
+        Overlap& o = _overlaps[k];
+        if (o.dead) {
+            continue;
+        }
+        const Event event = o.entered ? Event::Stay : Event::Enter;
+        o.entered = true;
+        Send(event, *o.a, *o.b);
+        FlushExits();
+    }
+    _ended.clear();
+    EndDelivery();
+}
+
+void PhysicsWorld::DropOverlaps(Collider& c, bool sendExits) {
+    if (c._overlapCount == 0) {
+        return;
+    }
+    for (Overlap& o : _overlaps) {
+        if (o.dead || (o.a != &c && o.b != &c)) {
+            continue;
+        }
+        o.dead = true;
+        --o.a->_overlapCount;
+        --o.b->_overlapCount;
+        if (sendExits && o.entered) {
+            _exits.push_back({o.a, o.b});
+        }
+    }
+    if (_delivering == 0) {
+        ++_delivering;
+        FlushExits();
+        EndDelivery();
+    }
+}
+
+void PhysicsWorld::FlushExits() {
+    for (std::size_t k = 0; k < _exits.size(); ++k) {
+        const Exit e = _exits[k];
+        if (!Freed(e.a) && !Freed(e.b)) {
+            Send(Event::Exit, *e.a, *e.b);
+        }
+    }
+    _exits.clear();
+}
+
+void PhysicsWorld::EndDelivery() {
+    if (--_delivering == 0) {
+        std::erase_if(_overlaps, [](const Overlap& o) { return o.dead; });
+        _freed.clear();
+    }
+}
+
+bool PhysicsWorld::Freed(const Collider* c) const {
+    return !_freed.empty() && std::find(_freed.begin(), _freed.end(), c) != _freed.end();
+}
+
+bool PhysicsWorld::Send(Event event, Collider& a, Collider& b) {
+    Collider& first = (!a.isTrigger && b.isTrigger) ? b : a;
+    Collider& second = &first == &a ? b : a;
+    return SendTo(event, first, second) && SendTo(event, second, first);
+}
+
+bool PhysicsWorld::SendTo(Event event, Collider& self, Collider& other) {
+    SceneObject& o = self.sceneObject();
+    for (std::size_t k = 0; k < o.components().size(); ++k) {
+        if (o.destroying()) {
+            return true;
+        }
+        Component* c = o.components()[k].get();
+        if (c->destroying()) {
+            continue;
+        }
+        const char* hook = "OnTriggerStay";
+        try {
+            switch (event) {
+            case Event::Enter:
+                hook = "OnTriggerEnter";
+                c->OnTriggerEnter(other);
+                break;
+            case Event::Stay:
+                c->OnTriggerStay(other);
+                break;
+            case Event::Exit:
+                hook = "OnTriggerExit";
+                c->OnTriggerExit(other);
+                break;
+            }
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in ") + hook + " of " + c->DisplayName() + ": " + e.what());
+        } catch (...) {
+            Log::Error(std::string("Exception in ") + hook + " of " + c->DisplayName());
+        }
+        if (Freed(&self) || Freed(&other)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- queries ----
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                 std::uint32_t layerMask, bool hitTriggers) const {
+    std::vector<RaycastHit> hits;
+    const float length = glm::length(direction);
+    if (!(maxDistance > 0.0f) || !(length > 0.0f) || !std::isfinite(length)) {
+        return hits;
+    }
+    const float distance = std::min(maxDistance, kMaxRayDistance);
+    const btVector3 from = Bt(origin);
+    const btVector3 to = Bt(origin + direction * (distance / length));
+    AllHits callback(hits, from, to, distance, layerMask, hitTriggers);
+    _world->rayTest(from, to, callback);
+    if (hits.size() > 1) {
+        std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
+            return x.distance != y.distance ? x.distance < y.distance : x.collider->_id < y.collider->_id;
+        });
+    }
+    return hits;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                std::uint32_t layerMask, bool hitTriggers) const {
+    const float length = glm::length(direction);
+    if (!(maxDistance > 0.0f) || !(length > 0.0f) || !std::isfinite(length)) {
+        return std::nullopt;
+    }
+    const float distance = std::min(maxDistance, kMaxRayDistance);
+    const btVector3 from = Bt(origin);
+    const btVector3 to = Bt(origin + direction * (distance / length));
+    NearestHit callback(layerMask, hitTriggers);
+    _world->rayTest(from, to, callback);
+    if (!callback.hasHit()) {
+        return std::nullopt;
+    }
+    Collider* c = ColliderOf(callback.m_collisionObject);
+    return RaycastHit{c, &c->sceneObject(), Glm(from.lerp(to, callback.m_closestHitFraction)), Glm(callback.normal),
+                      callback.m_closestHitFraction * distance};
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
+                                                   bool hitTriggers) const {
+    std::vector<Collider*> found;
+    if (!(radius >= 0.0f) || !std::isfinite(radius)) {
+        return found;
+    }
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
+    OverlapCollector callback(found, probe, layerMask, hitTriggers);
+    _world->contactTest(&probe, callback);
+    std::sort(found.begin(), found.end(), [](const Collider* x, const Collider* y) { return x->_id < y->_id; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+} // namespace engine
