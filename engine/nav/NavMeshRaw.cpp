@@ -1,0 +1,91 @@
+#include "engine/nav/NavMeshRaw.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <DetourCommon.h>
+
+namespace engine {
+namespace {
+
+// Walks the polygons Detour finds in the box and keeps the nearest point, as Detour's own nearest
+// search does, but by straight-line distance only.
+class NearestQuery : public dtPolyQuery {
+public:
+    NearestQuery(const dtNavMeshQuery& query, const float* point) : _query(query), _point(point) {}
+
+    void process(const dtMeshTile* /*tile*/, dtPoly** /*polys*/, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            float closest[3];
+            _query.closestPointOnPoly(refs[i], _point, closest, nullptr);
+            const float d = dtVdistSqr(_point, closest);
+            if (d < best.distanceSquared) {
+                best.ref = refs[i];
+                best.position = {closest[0], closest[1], closest[2]};
+                best.distanceSquared = d;
+            }
+        }
+    }
+
+    NavMeshRaw::Nearest best{0, glm::vec3(0.0f), std::numeric_limits<float>::infinity()};
+
+private:
+    const dtNavMeshQuery& _query;
+    const float* _point;
+};
+
+} // namespace
+
+void NavMeshRaw::SetAreaMask(dtQueryFilter& filter, int areaMask) {
+    // Area k + 1 carries poly flag bit k (the builder gives walkable polygons flag 1), so the mask
+    // is an include-flag set; the top bit is the blocked flag.
+    filter.setIncludeFlags(static_cast<unsigned short>(areaMask) & static_cast<unsigned short>(~NavMesh::BLOCKED_FLAG));
+    filter.setExcludeFlags(NavMesh::BLOCKED_FLAG);
+}
+
+NavMeshRaw::Nearest NavMeshRaw::FindNearest(const NavMesh& mesh, glm::vec3 point, glm::vec3 halfExtents,
+                                            const dtQueryFilter& filter) {
+    const float center[3] = {point.x, point.y, point.z};
+    const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+    NearestQuery query(*mesh._query, center);
+    mesh._query->queryPolygons(center, extents, &filter, &query);
+    return query.best;
+}
+
+bool NavMeshRaw::InitCrowd(dtCrowd& crowd, const NavMesh& mesh, int maxAgents) {
+    // The radius sizes the neighbour grid and the box an agent that lost the mesh searches; agents
+    // may be wider than the one the mesh was built for.
+    const float maxAgentRadius = std::max(1.0f, mesh.settings().agentRadius * 2.0f);
+    if (!crowd.init(maxAgents, maxAgentRadius, mesh._navMesh)) {
+        return false;
+    }
+    // Medium quality: adaptive sampling with two rings at depth two. Detour's default depth of 5
+    // costs about twice as much for a difference hard to see in corridors.
+    dtObstacleAvoidanceParams avoidance = *crowd.getObstacleAvoidanceParams(0);
+    avoidance.velBias = 0.5f;
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
+    crowd.setObstacleAvoidanceParams(0, &avoidance);
+    SetAreaMask(*crowd.getEditableFilter(0), -1);
+    return true;
+}
+
+dtCrowdAgentParams NavMeshRaw::AgentParams(float radius, float height, float maxSpeed, float maxAcceleration,
+                                           int filterIndex) {
+    dtCrowdAgentParams params{};
+    params.radius = radius;
+    params.height = height;
+    params.maxSpeed = maxSpeed;
+    params.maxAcceleration = maxAcceleration;
+    params.collisionQueryRange = radius * 12.0f;
+    params.pathOptimizationRange = radius * 30.0f;
+    params.separationWeight = 2.0f;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                         DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    params.obstacleAvoidanceType = 0;
+    params.queryFilterType = static_cast<unsigned char>(filterIndex);
+    return params;
+}
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+// Engine-internal: the Detour objects behind a NavMesh and the crowd set-up the nav module uses,
+// for the module's own sources, its tests and its benchmarks. Never include from a public header.
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <glm/vec3.hpp>
+
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+
+class NavMeshRaw {
+public:
+    struct Nearest {
+        dtPolyRef ref = 0; // 0 when no polygon overlaps the box
+        glm::vec3 position{0.0f};
+        float distanceSquared = 0.0f;
+    };
+
+    static dtNavMesh& Mesh(const NavMesh& mesh) { return *mesh._navMesh; }
+    // The mesh's shared query object. Main thread only.
+    static dtNavMeshQuery& Query(const NavMesh& mesh) { return *mesh._query; }
+    static int BlockedVersion(const NavMesh& mesh) { return mesh._blockedVersion; }
+
+    // Lets through the areas of the mask and no blocked polygon.
+    static void SetAreaMask(dtQueryFilter& filter, int areaMask);
+    // The point of the polygons overlapping the box that is nearest to `point` in straight-line
+    // distance (Detour's own search prefers a polygon under the point to a nearer one beside it).
+    static Nearest FindNearest(const NavMesh& mesh, glm::vec3 point, glm::vec3 halfExtents,
+                               const dtQueryFilter& filter);
+
+    // Initialises a crowd on the mesh with the engine's avoidance settings and filter 0 open to
+    // all areas. False when Detour is out of memory.
+    static bool InitCrowd(dtCrowd& crowd, const NavMesh& mesh, int maxAgents);
+    // An agent's crowd parameters: avoidance, separation and path smoothing on.
+    static dtCrowdAgentParams AgentParams(float radius, float height, float maxSpeed, float maxAcceleration,
+                                          int filterIndex);
+};
+
+} // namespace engine
