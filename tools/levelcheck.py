@@ -39,6 +39,7 @@ MARGIN = 2.0          # raster margin around the level rectangle
 SURFACE_TOL = 0.05    # a floor finish up to this thick still counts as the floor it lies on
 MARKER_TOL = 0.06     # a marker's y may differ this much from the surface under it
 EPS = 1e-3
+TOUCH = 0.002         # boxes this close count as touching (the files keep millimetres)
 
 TEXTURES = ("tiles", "planks", "wallpaper", "brick", "carpet", "concrete")
 TAGS = ("Untagged", "Wall")
@@ -699,13 +700,13 @@ def check_boxes(lv, report):
         for b_i in range(a_i + 1, len(sol)):
             b = sol[b_i]
             ox = overlap_1d(a.x0, a.x1, b.x0, b.x1)
-            if ox <= 1e-4:
+            if ox <= TOUCH:
                 continue
             oz = overlap_1d(a.z0, a.z1, b.z0, b.z1)
-            if oz <= 1e-4:
+            if oz <= TOUCH:
                 continue
             oy = overlap_1d(a.y0, a.y1, b.y0, b.y1)
-            if oy <= 1e-4:
+            if oy <= TOUCH:
                 continue
             if a.wall and b.wall:
                 report.error(f"walls {a.name} and {b.name} overlap "
@@ -728,9 +729,9 @@ def check_boxes(lv, report):
                               max(b.y0, level + lv.climb), min(b.y1, level + lv.height)) <= 0:
                     continue
                 d = rect_gap(a, b)
-                if EPS < d < MIN_PASSAGE - EPS and gap_filled(a, b, blockers):
+                if TOUCH < d < MIN_PASSAGE - EPS and gap_filled(a, b, blockers):
                     continue
-                if EPS < d < SLIVER:
+                if TOUCH < d < SLIVER:
                     report.error(f"{a.name} and {b.name}: {d:.2f} m apart, a sliver "
                                  f"(touch, or keep {SLIVER} m)")
                 elif SLIVER <= d < MIN_PASSAGE - EPS:

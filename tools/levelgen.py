@@ -54,6 +54,11 @@ class Rng:
     def uniform(self, a, b):
         return a + (b - a) * (self.next() / 4294967296.0)
 
+    def grid(self, a, b, step=0.05):
+        """uniform(a, b) snapped to a multiple of step inside [a, b]."""
+        lo, hi = math.ceil(a / step - 1e-9), math.floor(b / step + 1e-9)
+        return round((lo + self.below(hi - lo + 1)) * step, 6)
+
     def below(self, n):
         return self.next() % n
 
@@ -585,6 +590,233 @@ def build_map3():
 
 
 # =============================================================================================
+# BackDoor: the maze of yellow rooms
+
+
+def farthest(points, count, first):
+    """Farthest-point picking: spreads `count` of `points`, starting with `first`."""
+    chosen = [first]
+    rest = [p for p in points if p != first]
+    while rest and len(chosen) < count:
+        best = max(rest, key=lambda p: (min(math.dist(p[1], c[1]) for c in chosen), p[0]))
+        chosen.append(best)
+        rest.remove(best)
+    return chosen
+
+
+def build_backdoor():
+    b = Builder("BackDoor", 1)
+    b.bounds = ((-40.0, -40.0), (40.0, 40.0))
+    H = 3.0
+    T = 0.3
+    rng = Rng(0x5EED1)
+    PAPER = [0.85, 0.78, 0.42]
+    PILLAR = [0.80, 0.73, 0.40]
+    CARPET = [0.60, 0.55, 0.35]
+    SICK = [1.0, 0.93, 0.58]
+    b.ambient = [0.46, 0.43, 0.26]
+    b.fog = {"color": [0.42, 0.39, 0.22], "start": 6, "end": 38}
+
+    b.surface("floor", -40, 40, -0.5, 0.0, -40, 40, CARPET, "carpet")
+    b.surface("ceiling", -40, 40, H, H + 0.2, -40, 40, [0.80, 0.76, 0.56], "tiles")
+
+    def paper():
+        return [min(1.0, max(0.0, c + rng.uniform(-0.025, 0.025))) for c in PAPER]
+
+    b.wall_x("outer_n", 39.75, -40, 40, t=0.5, y1=H, ext=(False, False), color=PAPER,
+             texture="wallpaper", lintel=None)
+    b.wall_x("outer_s", -39.75, -40, 40, t=0.5, y1=H, ext=(False, False), color=PAPER,
+             texture="wallpaper", lintel=None)
+    b.wall_z("outer_w", -39.75, -39.5, 39.5, t=0.5, y1=H, ext=(False, False), color=PAPER,
+             texture="wallpaper", lintel=None)
+    b.wall_z("outer_e", 39.75, -39.5, 39.5, t=0.5, y1=H, ext=(False, False), color=PAPER,
+             texture="wallpaper", lintel=None)
+
+    # an irregular grid of rooms: cell (i, j) spans xs[i]..xs[i+1], zs[j]..zs[j+1]
+    xs = [-39.5, -29.5, -20.5, -10.0, 0.0, 9.5, 19.0, 29.5, 39.5]
+    zs = [-39.5, -30.5, -20.0, -10.5, -1.0, 9.0, 18.5, 29.0, 39.5]
+    n = 8
+    sealed = [(6, 2), (1, 5)]          # closed rooms: their floor is a special area
+    start_cell, ally_cell = (0, 0), (3, 4)
+
+    def nbrs(c):
+        i, j = c
+        for di, dj in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            if 0 <= i + di < n and 0 <= j + dj < n:
+                yield (i + di, j + dj)
+
+    def edge(a, c):
+        return (min(a, c), max(a, c))
+
+    # a spanning tree over the open rooms keeps everything connected
+    tree = set()
+    seen = {start_cell}
+    stack = [start_cell]
+    while stack:
+        c = stack[-1]
+        options = [m for m in nbrs(c) if m not in seen and m not in sealed]
+        if not options:
+            stack.pop()
+            continue
+        m = rng.choice(options)
+        tree.add(edge(c, m))
+        seen.add(m)
+        stack.append(m)
+
+    # every shared side of two rooms: ('x', line index, cell index along the line)
+    segments = []
+    for a in range(1, n):
+        for j in range(n):
+            segments.append(("v", a, j, edge((a - 1, j), (a, j))))
+    for bb in range(1, n):
+        for i in range(n):
+            segments.append(("h", bb, i, edge((i, bb - 1), (i, bb))))
+    kinds = {}
+    doors_left = 2
+    for seg in segments:
+        e = seg[3]
+        if e[0] in sealed or e[1] in sealed:
+            kinds[seg] = "solid"
+        elif e in tree:
+            kinds[seg] = rng.weighted([("open", 3), ("gap", 4), ("stub", 1.5), ("island", 1.5),
+                                       ("gaps", 1)])
+        else:
+            kinds[seg] = rng.weighted([("solid", 3.5), ("gap", 3), ("open", 1.5), ("stub", 1),
+                                       ("island", 1), ("gaps", 1), ("door", 0.6)])
+            if kinds[seg] == "door":
+                if doors_left == 0 or start_cell in e or ally_cell in e:
+                    kinds[seg] = "gap"
+                else:
+                    doors_left -= 1
+
+    lines = {}
+    door_spots = []
+    for seg in segments:
+        axis, line, k, _ = seg
+        if axis == "v":
+            p0, p1 = zs[k], zs[k + 1]
+        else:
+            p0, p1 = xs[k], xs[k + 1]
+        length = p1 - p0
+        kind = kinds[seg]
+        iv = []
+        if kind == "solid":
+            iv = [(p0, p1, True, True)]
+        elif kind in ("gap", "door"):
+            g = 2.5 if kind == "door" else rng.grid(2.2, 3.4)
+            c = rng.grid(p0 + 1.2 + g / 2, p1 - 1.2 - g / 2)
+            iv = [(p0, c - g / 2, True, False), (c + g / 2, p1, False, True)]
+            if kind == "door":
+                door_spots.append((axis, line, c))
+        elif kind == "stub":
+            w = min(rng.grid(0.35 * length, 0.6 * length), length - 2.4)
+            iv = [(p0, p0 + w, True, False)] if rng.below(2) else [(p1 - w, p1, False, True)]
+        elif kind == "island":
+            a0, a1 = rng.grid(2.4, 3.2), rng.grid(2.4, 3.2)
+            iv = [(p0 + a0, p1 - a1, False, False)]
+        elif kind == "gaps":
+            g1, g2 = rng.grid(2.2, 2.6), rng.grid(2.2, 2.6)
+            e1 = rng.grid(1.2, 1.8)
+            e2 = rng.grid(1.2, 1.8)
+            m0 = p0 + e1 + g1
+            m1 = p1 - e2 - g2
+            iv = [(p0, p0 + e1, True, False), (m0, m1, False, False), (p1 - e2, p1, False, True)]
+        lines.setdefault((axis, line), []).extend(iv)
+
+    for (axis, line), iv in sorted(lines.items()):
+        iv.sort()
+        runs = []
+        for s0, s1, a0, a1 in iv:
+            if runs and abs(runs[-1][1] - s0) < 1e-6 and runs[-1][3] and a0:
+                runs[-1] = (runs[-1][0], s1, runs[-1][2], a1)
+            else:
+                runs.append((s0, s1, a0, a1))
+        for s0, s1, a0, a1 in runs:
+            if axis == "v":
+                b.wall_z("wall", xs[line], s0, s1, t=T, y1=H, ext=(a0, a1), color=paper(),
+                         texture="wallpaper", lintel=None)
+            else:
+                b.wall_x("wall", zs[line], s0, s1, t=T, y1=H, ext=(a0, a1), color=paper(),
+                         texture="wallpaper", lintel=None)
+    for axis, line, c in door_spots:
+        if axis == "v":
+            b.door(xs[line], 0.0, c, 90, 2.5)
+        else:
+            b.door(c, 0.0, zs[line], 0, 2.5)
+
+    # pillars, and the free spots of each room for markers and lights
+    free = {}
+    for i in range(n):
+        for j in range(n):
+            if (i, j) in sealed:
+                continue
+            x0, x1, z0, z1 = xs[i], xs[i + 1], zs[j], zs[j + 1]
+            cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+            pattern = rng.weighted([("none", 3), ("one", 2.5), ("pair", 2.5), ("four", 2)])
+            if (i, j) == ally_cell:
+                pattern = "none"
+            if pattern == "one":
+                spots = [(cx, cz)]
+            elif pattern == "pair":
+                if x1 - x0 >= z1 - z0:
+                    spots = [(cx - 2.0, cz), (cx + 2.0, cz)]
+                else:
+                    spots = [(cx, cz - 2.0), (cx, cz + 2.0)]
+            elif pattern == "four":
+                spots = [(cx + dx, cz + dz) for dx in (-2.0, 2.0) for dz in (-2.0, 2.0)]
+            else:
+                spots = []
+            for px, pz in spots:
+                b.pillar("pillar", px, pz, 1.0, 0.0, H, PILLAR, "wallpaper")
+            cand = [(cx, cz)] + [(cx + dx, cz + dz) for dx, dz in
+                                 ((2.5, 0), (-2.5, 0), (0, 2.5), (0, -2.5), (2.5, 2.5),
+                                  (-2.5, -2.5), (2.5, -2.5), (-2.5, 2.5))]
+            ok = []
+            for px, pz in cand:
+                if all(max(abs(px - sx), abs(pz - sz)) >= 1.6 for sx, sz in spots):
+                    ok.append((px, pz))
+            free[(i, j)] = ok
+
+    centers = {c: ((xs[c[0]] + xs[c[0] + 1]) / 2, (zs[c[1]] + zs[c[1] + 1]) / 2)
+               for c in free}
+    sx, sz = free[start_cell][0]
+    b.start = ([sx, 0.0, sz], 45)
+    ax, az = free[ally_cell][0]
+    b.ally = [ax, 0.0, az]
+    used = {start_cell: 1, ally_cell: 1}
+
+    def take(c):
+        k = used.get(c, 0)
+        used[c] = k + 1
+        return free[c][k % len(free[c])]
+
+    far = [(c, centers[c]) for c in sorted(free)
+           if math.dist(centers[c], (sx, sz)) >= 26 and c != ally_cell]
+    first = max(far, key=lambda p: (math.dist(p[1], (sx, sz)), p[0]))
+    for c, _ in farthest(far, 11, first):
+        x, z = take(c)
+        b.bot(x, z)
+    pool = [(c, centers[c]) for c in sorted(free) if c != start_cell]
+    for c, _ in farthest(pool, 22, (ally_cell, centers[ally_cell])):
+        if c == ally_cell:
+            continue
+        x, z = take(c)
+        b.coin(x, z)
+    for c, _ in farthest(pool, 26, ((4, 3), centers[(4, 3)])):
+        x, z = free[c][-1]
+        b.light(x, 2.7, z, SICK, 13, 0.9)
+    b.light(sx, 2.7, sz + 0.5, SICK, 13, 0.9)
+
+    # the closed rooms: patrol points there go to the room beside them
+    for (i, j) in sealed:
+        side = (i, j - 1) if (i, j - 1) in free else (i, j + 1)
+        rx, rz = free[side][-1]
+        b.area(xs[i] + 0.15, xs[i + 1] - 0.15, -0.1, H, zs[j] + 0.15, zs[j + 1] - 0.15,
+               [rx, 0.0, rz])
+    return b
+
+
+# =============================================================================================
 
 
 def write(builder, out_dir):
@@ -603,7 +835,7 @@ def main(argv=None):
     ap.add_argument("--out", default=DEFAULT_OUT, help="output folder (default assets/levels)")
     args = ap.parse_args(argv)
     os.makedirs(args.out, exist_ok=True)
-    for build in (build_map3,):
+    for build in (build_map3, build_backdoor):
         write(build(), args.out)
     return 0
 
