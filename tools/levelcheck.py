@@ -952,7 +952,10 @@ def check_reach(lv, report):
                 continue
             if lv.sup[f][nj * nx + ni] is None:
                 x, z = lv.cell_center(ni, nj)
-                if not any(r.foot.covers_xz(x, z) for r in lv.ramps):
+                # stepping onto stairs is fine where they reach this floor's height
+                if not any(r.foot.covers_xz(x, z) and
+                           abs(r.height_at(r.local(x, z)[0]) - lv.floors[f]) <= lv.climb
+                           for r in lv.ramps):
                     ledges.append((f, lv.cell_center(i, j)))
                     break
     if ledges:

@@ -752,9 +752,22 @@ def build_backdoor():
                 continue
             x0, x1, z0, z1 = xs[i], xs[i + 1], zs[j], zs[j + 1]
             cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-            pattern = rng.weighted([("none", 3), ("one", 2.5), ("pair", 2.5), ("four", 2)])
+            pattern = rng.weighted([("none", 2.5), ("one", 2.5), ("pair", 2.5), ("four", 2),
+                                    ("screen", 1.5)])
             if (i, j) == ally_cell:
                 pattern = "none"
+            screen = None
+            if pattern == "screen":
+                # a free-standing stretch of wall across the middle of the room
+                length = rng.grid(3.5, 5.0)
+                if rng.below(2):
+                    b.wall_x("wall", cz, cx - length / 2, cx + length / 2, t=T, y1=H,
+                             ext=(False, False), color=paper(), texture="wallpaper", lintel=None)
+                    screen = ("x", length)
+                else:
+                    b.wall_z("wall", cx, cz - length / 2, cz + length / 2, t=T, y1=H,
+                             ext=(False, False), color=paper(), texture="wallpaper", lintel=None)
+                    screen = ("z", length)
             if pattern == "one":
                 spots = [(cx, cz)]
             elif pattern == "pair":
@@ -773,8 +786,13 @@ def build_backdoor():
                                   (-2.5, -2.5), (2.5, -2.5), (-2.5, 2.5))]
             ok = []
             for px, pz in cand:
-                if all(max(abs(px - sx), abs(pz - sz)) >= 1.6 for sx, sz in spots):
-                    ok.append((px, pz))
+                if not all(max(abs(px - sx), abs(pz - sz)) >= 1.6 for sx, sz in spots):
+                    continue
+                if screen is not None:
+                    along, across = (px - cx, pz - cz) if screen[0] == "x" else (pz - cz, px - cx)
+                    if abs(across) < 1.6 and abs(along) < screen[1] / 2 + 1.6:
+                        continue
+                ok.append((px, pz))
             free[(i, j)] = ok
 
     centers = {c: ((xs[c[0]] + xs[c[0] + 1]) / 2, (zs[c[1]] + zs[c[1] + 1]) / 2)
