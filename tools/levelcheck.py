@@ -952,7 +952,10 @@ def check_reach(lv, report):
                 continue
             if lv.sup[f][nj * nx + ni] is None:
                 x, z = lv.cell_center(ni, nj)
-                if not any(r.foot.covers_xz(x, z) for r in lv.ramps):
+                # stepping onto stairs is fine where they reach this floor's height
+                if not any(r.foot.covers_xz(x, z) and
+                           abs(r.height_at(r.local(x, z)[0]) - lv.floors[f]) <= lv.climb
+                           for r in lv.ramps):
                     ledges.append((f, lv.cell_center(i, j)))
                     break
     if ledges:
@@ -1248,6 +1251,23 @@ def summarise(path, data, lv, res, report):
             f"{len(report.errors)} errors, {len(report.warnings)} warnings")
 
 
+def check_file(path, show_map=False, scale=1.0):
+    """Checks one level file: (report, data or None, level or None, flood results or None)."""
+    report = Report(path)
+    lv = res = None
+    data = None
+    try:
+        with open(path, encoding="utf-8") as fh:
+            data = json.load(fh)
+    except (OSError, ValueError) as exc:
+        report.error(f"cannot read: {exc}")
+    if data is not None and validate(data, LEVEL, os.path.basename(path), report):
+        out = check_level(path, data, report, show_map, scale)
+        if out is not None:
+            lv, res = out
+    return report, data, lv, res
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("files", nargs="+")
@@ -1261,19 +1281,8 @@ def main(argv=None):
     summaries = []
     failed = False
     for path in args.files:
-        report = Report(path)
-        lv = res = None
-        data = None
-        try:
-            with open(path, encoding="utf-8") as fh:
-                data = json.load(fh)
-        except (OSError, ValueError) as exc:
-            report.error(f"cannot read: {exc}")
         print(f"\n== {path}")
-        if data is not None and validate(data, LEVEL, os.path.basename(path), report):
-            out = check_level(path, data, report, not args.no_map, args.scale)
-            if out is not None:
-                lv, res = out
+        report, data, lv, res = check_file(path, not args.no_map, args.scale)
         for kind, items in (("error", report.errors), ("warning", report.warnings)):
             for text in items[:args.max_messages]:
                 print(f"  {kind}: {text}")

@@ -752,9 +752,22 @@ def build_backdoor():
                 continue
             x0, x1, z0, z1 = xs[i], xs[i + 1], zs[j], zs[j + 1]
             cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-            pattern = rng.weighted([("none", 3), ("one", 2.5), ("pair", 2.5), ("four", 2)])
+            pattern = rng.weighted([("none", 2.5), ("one", 2.5), ("pair", 2.5), ("four", 2),
+                                    ("screen", 1.5)])
             if (i, j) == ally_cell:
                 pattern = "none"
+            screen = None
+            if pattern == "screen":
+                # a free-standing stretch of wall across the middle of the room
+                length = rng.grid(3.5, 5.0)
+                if rng.below(2):
+                    b.wall_x("wall", cz, cx - length / 2, cx + length / 2, t=T, y1=H,
+                             ext=(False, False), color=paper(), texture="wallpaper", lintel=None)
+                    screen = ("x", length)
+                else:
+                    b.wall_z("wall", cx, cz - length / 2, cz + length / 2, t=T, y1=H,
+                             ext=(False, False), color=paper(), texture="wallpaper", lintel=None)
+                    screen = ("z", length)
             if pattern == "one":
                 spots = [(cx, cz)]
             elif pattern == "pair":
@@ -773,8 +786,13 @@ def build_backdoor():
                                   (-2.5, -2.5), (2.5, -2.5), (-2.5, 2.5))]
             ok = []
             for px, pz in cand:
-                if all(max(abs(px - sx), abs(pz - sz)) >= 1.6 for sx, sz in spots):
-                    ok.append((px, pz))
+                if not all(max(abs(px - sx), abs(pz - sz)) >= 1.6 for sx, sz in spots):
+                    continue
+                if screen is not None:
+                    along, across = (px - cx, pz - cz) if screen[0] == "x" else (pz - cz, px - cx)
+                    if abs(across) < 1.6 and abs(along) < screen[1] / 2 + 1.6:
+                        continue
+                ok.append((px, pz))
             free[(i, j)] = ok
 
     centers = {c: ((xs[c[0]] + xs[c[0] + 1]) / 2, (zs[c[1]] + zs[c[1] + 1]) / 2)
@@ -817,6 +835,221 @@ def build_backdoor():
 
 
 # =============================================================================================
+# OldSchool: two storeys, stairs at both ends
+
+
+def build_oldschool():
+    b = Builder("OldSchool", 2)
+    b.bounds = ((-35.0, -25.0), (35.0, 25.0))
+    GH = 3.7          # ground-floor walls reach the underside of the slab
+    SY = 4.0          # the upper floor's walking height (top of the slab)
+    UH = SY + 3.5     # top of the upper walls
+    b.multi, b.second = True, SY
+    PLASTER = [0.84, 0.78, 0.64]
+    OUTER = [0.55, 0.34, 0.27]
+    TILE = [0.58, 0.54, 0.47]
+    PLANK = [0.50, 0.36, 0.22]
+    SLAB = [0.47, 0.34, 0.21]
+    CARPET = [0.42, 0.24, 0.22]
+    WOOD = [0.36, 0.25, 0.15]
+    DESK = [0.52, 0.38, 0.24]
+    LOCKER = [0.40, 0.50, 0.42]
+    STAIR = [0.42, 0.30, 0.20]
+    WARM = [1.0, 0.85, 0.60]
+    b.ambient = [0.38, 0.34, 0.30]
+    b.fog = {"color": [0.20, 0.17, 0.14], "start": 15, "end": 65}
+
+    b.surface("floor", -35, 35, -0.5, 0.0, -25, 25, TILE, "tiles")
+    # the upper floor's slab, open over both flights of stairs
+    for nm, x0, x1, z0, z1 in (("slab_gallery", -35, 35, 3, 7), ("slab_north", -35, 35, 15, 25),
+                               ("slab_middle", -31.5, 31.5, 7, 15),
+                               ("slab_edge_w", -35, -34.5, 7, 15),
+                               ("slab_edge_e", 34.5, 35, 7, 15)):
+        b.surface(nm, x0, x1, GH, SY, z0, z1, SLAB, "planks")
+
+    def gx(name, z, x0, x1, gaps=(), **kw):
+        kw.setdefault("color", PLASTER)
+        kw.setdefault("texture", "concrete")
+        b.wall_x(name, z, x0, x1, gaps, y1=GH, **kw)
+
+    def gz(name, x, z0, z1, gaps=(), **kw):
+        kw.setdefault("color", PLASTER)
+        kw.setdefault("texture", "concrete")
+        b.wall_z(name, x, z0, z1, gaps, y1=GH, **kw)
+
+    def ux(name, z, x0, x1, gaps=(), **kw):
+        kw.setdefault("color", PLASTER)
+        kw.setdefault("texture", "wallpaper")
+        b.wall_x(name, z, x0, x1, gaps, y0=SY, y1=UH, **kw)
+
+    def uz(name, x, z0, z1, gaps=(), **kw):
+        kw.setdefault("color", PLASTER)
+        kw.setdefault("texture", "wallpaper")
+        b.wall_z(name, x, z0, z1, gaps, y0=SY, y1=UH, **kw)
+
+    # ground floor: outer walls
+    brick = {"t": 0.5, "ext": (False, False), "color": OUTER, "texture": "brick"}
+    gx("outer_n", 24.75, -35, 35, **brick)
+    gx("outer_s", -24.75, -35, 35, **brick)
+    gz("outer_w", -34.75, -24.5, 24.5, **brick)
+    gz("outer_e", 34.75, -24.5, 24.5, **brick)
+    # upper floor: outer walls on the slab; the south edge is a railing over the hall
+    ux("up_outer_n", 24.75, -35, 35, **brick)
+    uz("up_outer_w", -34.75, 3.0, 24.5, **brick)
+    uz("up_outer_e", 34.75, 3.0, 24.5, **brick)
+
+    D = 2.5
+    # ground floor: the north corridor (under the gallery) and the rooms north of it
+    gx("hall_n", 3.15, -34.5, 34.5, [(-28.0, D), (-12.0, 3.0), (12.0, 3.0), (28.0, D)])
+    gx("ncorr_n", 7.15, -31.5, 31.5, [(-22.0, D), (-9.0, D), (9.0, D), (22.0, D)],
+       ext=(False, False))
+    for x in (-18.0, 0.0, 18.0):
+        gz("nroom_div", x, 7.15, 24.5, [(20.0, D)])
+    # the hall and the rooms beside it
+    for x in (-22.0, 22.0):
+        gz("hall_side", x, -9.0, 3.15, [(-3.0, D)])
+    gx("hall_s", -9.0, -34.5, 34.5, [(-28.0, D), (-12.0, 3.0), (12.0, 3.0), (28.0, D)])
+    # the south corridor and the classrooms on the south wall
+    south = [(-34.5, -21.0), (-21.0, -7.0), (-7.0, 7.0), (7.0, 21.0), (21.0, 34.5)]
+    sgaps = []
+    for x0, x1 in south:
+        sgaps += [(x0 + 3.5, D), (x1 - 3.5, D)]
+    gx("scorr_s", -13.0, -34.5, 34.5, sgaps)
+    for x in (-21.0, -7.0, 7.0, 21.0):
+        gz("class_div", x, -24.5, -13.0)
+
+    # upper floor: a corridor along the gallery, four rooms, a stair room at each end
+    ux("up_rooms_s", 7.15, -27.0, 27.0, [(-17.0, D), (-4.0, D), (17.0, D)])
+    uz("up_div", -27.0, 7.15, 24.5, [(19.0, D)])
+    uz("up_div", -13.5, 7.15, 24.5, [(19.0, D)])
+    uz("up_div", 0.0, 7.15, 24.5)
+    uz("up_div", 13.5, 7.15, 24.5)
+    uz("up_div", 27.0, 7.15, 24.5, [(19.0, D)])
+
+    # stairs: up from the north corridor, 16 steps of 0.25 m rise and 0.5 m run
+    b.ramp("stairs_west", [-33.0, 0.0, 7.0], [-33.0, SY, 15.0], 3.0, 16, STAIR)
+    b.ramp("stairs_east", [33.0, 0.0, 7.0], [33.0, SY, 15.0], 3.0, 16, STAIR)
+    rail = [0.34, 0.24, 0.15]
+    b.thing("gallery_railing", -34.5, 34.5, SY, SY + 1.1, 3.0, 3.3, rail, "planks")
+    for sgn in (-1, 1):
+        xa, xb = sorted((sgn * 31.5, sgn * 31.2))
+        b.thing("stairwell_railing", xa, xb, SY, SY + 1.1, 7.0, 15.0, rail, "planks")
+        xa, xb = sorted((sgn * 34.5, sgn * 31.2))
+        b.thing("stairwell_railing", xa, xb, SY, SY + 1.1, 6.7, 7.0, rail, "planks")
+
+    # doors: a classroom with two doorways, the hall's west entrance, an upstairs classroom
+    b.door(-3.5, 0.0, -13.0, 0, D)
+    b.door(-12.0, 0.0, 3.15, 0, 3.0)
+    b.door(-17.0, SY, 7.15, 0, D)
+
+    # floors of the rooms
+    y = 0.02
+    for x0, x1 in south:
+        b.surface("class_floor", x0 + 0.15 if x0 > -34.5 else x0, x1 - 0.15 if x1 < 34.5 else x1,
+                  0.0, y, -24.5, -13.15, PLANK, "planks")
+    b.surface("class_floor", -17.85, -0.15, 0.0, y, 7.3, 24.5, PLANK, "planks")
+    b.surface("class_floor", 0.15, 17.85, 0.0, y, 7.3, 24.5, PLANK, "planks")
+    b.surface("library_floor", -34.5, -22.15, 0.0, y, -8.85, 3.0, CARPET, "carpet")
+
+    aisles = {}
+    # south classrooms: two rows of three desks, the teacher's desk by the outer wall
+    for x0, x1 in south:
+        ix0 = x0 + 0.15 if x0 > -34.5 else x0
+        ix1 = x1 - 0.15 if x1 < 34.5 else x1
+        _, _, pts = desk_grid(b, "desk", ix0, ix1, -21.5, -13.15, y, 3, 2, 1.6, 0.7, DESK)
+        b.thing_c("teacher_desk", (ix0 + ix1) / 2, -22.5, 1.6, 0.8, y, 1.0, WOOD, "planks")
+        aisles[("s", x0)] = pts
+    # the two middle rooms on the ground floor north side
+    for x0, x1 in ((-17.85, -0.15), (0.15, 17.85)):
+        _, _, pts = desk_grid(b, "desk", x0, x1, 7.3, 21.0, y, 4, 3, 1.8, 0.7, DESK)
+        b.thing_c("teacher_desk", (x0 + x1) / 2, 22.5, 1.6, 0.8, y, 1.0, WOOD, "planks")
+        aisles[("n", x0)] = pts
+    # north-west room (the west stairs rise along its wall): a music room
+    b.thing_c("piano", -24.0, 24.15, 1.6, 0.7, 0.0, 1.3, [0.10, 0.08, 0.08])
+    b.thing_c("bench", -24.0, 12.0, 3.0, 0.8, 0.0, 1.0, WOOD, "planks")
+    # north-east room: a laboratory
+    for zc in (12.0, 18.0):
+        b.thing_c("lab_bench", 25.0, zc, 3.0, 0.9, 0.0, 1.0, [0.25, 0.28, 0.30])
+    # library shelves and canteen tables
+    for zc in (-5.0, -1.0):
+        b.thing("bookshelf", -32.0, -25.0, y, 2.2, zc - 0.25, zc + 0.25, WOOD, "planks")
+    for xc in (26.0, 31.0):
+        for zc in (-6.5, -3.0, 0.5):
+            b.thing_c("canteen_table", xc, zc, 3.0, 0.9, 0.0, 1.0, [0.62, 0.56, 0.46])
+    # columns in the hall
+    for xc in (-8.0, 8.0):
+        for zc in (-6.0, 0.0):
+            b.pillar("pillar_hall", xc, zc, 0.5, 0.0, GH, PLASTER, "concrete")
+    # lockers along the corridors, flush with the walls
+    for xc in (-27.5, -15.5, 0.0, 15.5, 27.5):
+        b.thing("lockers", xc - 1.5, xc + 1.5, 0.0, 1.9, 6.5, 7.0, LOCKER)
+    for xc in (-20.0, -4.5, 4.5, 20.0):
+        b.thing("lockers", xc - 1.5, xc + 1.5, 0.0, 1.9, -9.65, -9.15, LOCKER)
+
+    # upper rooms
+    for x0, x1 in ((-26.85, -13.65), (-13.35, -0.15), (13.65, 26.85)):
+        _, _, pts = desk_grid(b, "desk", x0, x1, 7.3, 21.0, SY, 3, 3, 1.6, 0.7, DESK)
+        b.thing_c("teacher_desk", (x0 + x1) / 2, 22.5, 1.6, 0.8, SY, 1.0, WOOD, "planks")
+        aisles[("u", x0)] = pts
+    # the locked room upstairs, full of old furniture
+    b.thing("stacked_desks", 0.15, 1.15, SY, SY + 1.6, 20.0, 24.5, DESK, "planks")
+    b.thing("stacked_desks", 12.35, 13.35, SY, SY + 1.6, 9.0, 16.0, DESK, "planks")
+    b.area(0.15, 13.35, SY - 0.1, UH, 7.3, 24.5, [6.75, SY, 5.15])
+    for xc in (-22.0, 4.0, 10.0, 22.0):
+        b.thing("lockers", xc - 1.5, xc + 1.5, SY, SY + 1.9, 6.5, 7.0, LOCKER)
+
+    # lights
+    for x in (-20.0, 5.0, 25.0):
+        b.light(x, 3.3, 5.15, WARM, 14, 0.9)
+    for x in (-20.0, 10.0):
+        b.light(x, 3.3, -11.0, WARM, 16, 0.9)
+    for x in (-12.0, 12.0):
+        b.light(x, 3.4, -3.0, WARM, 16, 1.0)
+    b.light(-28.0, 3.3, -3.0, WARM, 12, 0.8)
+    b.light(28.0, 3.3, -1.25, WARM, 12, 0.8)
+    for x0, x1 in south:
+        b.light((x0 + x1) / 2, 3.3, -19.0, WARM, 12, 0.8)
+    for x, z in ((-25.0, 18.0), (-9.0, 16.0), (9.0, 16.0), (25.0, 15.0)):
+        b.light(x, 3.3, z, WARM, 13, 0.8)
+    for x in (-15.0, 15.0):
+        b.light(x, 7.0, 5.15, WARM, 16, 0.9)
+    for x in (-20.25, -6.75, 20.25):
+        b.light(x, 7.0, 15.0, WARM, 13, 0.8)
+    b.light(-31.0, 7.0, 19.5, WARM, 12, 0.8)
+    b.light(31.0, 7.0, 19.5, WARM, 12, 0.8)
+
+    # markers
+    b.start = ([-30.0, 0.0, -11.0], 90)
+    b.ally = [0.0, 0.0, -3.0]
+    b.bot(*aisles[("s", 7.0)][3])
+    b.bot(*aisles[("s", 21.0)][1])
+    b.bot(*aisles[("s", -7.0)][2])
+    b.bot(28.5, -1.25)
+    b.bot(10.0, -3.0)
+    b.bot(*aisles[("n", -17.85)][4])
+    b.bot(30.0, 21.0)
+    b.bot(-26.0, 20.5)
+    b.bot(*aisles[("u", -26.85)][2], SY)
+    b.bot(*aisles[("u", -13.35)][3], SY)
+    b.bot(*aisles[("u", 13.65)][4], SY)
+    b.bot(-30.5, 21.0, SY)
+    b.bot(30.5, 21.0, SY)
+    for key, k in ((("s", -34.5), 2), (("s", -21.0), 1), (("s", -7.0), 0), (("s", 21.0), 3),
+                   (("n", 0.15), 4), (("n", -17.85), 7)):
+        b.coin(*aisles[key][k])
+    for x, z in ((-28.5, -3.0), (-12.0, 5.0), (0.0, -11.0), (25.0, -11.0), (-15.0, -6.0),
+                 (15.0, 0.0), (-24.0, 9.5), (25.0, 21.5), (32.5, -4.75), (-31.0, 21.5)):
+        b.coin(x, z)
+    for x, z in ((-20.0, 5.15), (20.0, 5.15), (-31.0, 5.1)):
+        b.coin(x, z, SY)
+    for key, k in ((("u", -26.85), 3), (("u", -13.35), 0), (("u", 13.65), 1)):
+        b.coin(*aisles[key][k], SY)
+    b.coin(-29.0, 22.5, SY)
+    b.coin(29.0, 17.0, SY)
+    return b
+
+
+# =============================================================================================
 
 
 def write(builder, out_dir):
@@ -835,7 +1068,7 @@ def main(argv=None):
     ap.add_argument("--out", default=DEFAULT_OUT, help="output folder (default assets/levels)")
     args = ap.parse_args(argv)
     os.makedirs(args.out, exist_ok=True)
-    for build in (build_map3, build_backdoor):
+    for build in (build_map3, build_backdoor, build_oldschool):
         write(build(), args.out)
     return 0
 
