@@ -53,6 +53,17 @@ inline engine::NavInputGeometry OpenLevel() {
     return g;
 }
 
+// A 30 x 20 floor with three walls to weave through: x = -7.5 and x = 7.5 open to the north
+// (z > 4), x = 0 open to the south (z < -4).
+inline engine::NavInputGeometry Slalom() {
+    engine::NavInputGeometry g;
+    AddBox(g, {0, -0.25f, 0}, {30, 0.5f, 20});
+    AddBox(g, {-7.5f, 1.5f, -3}, {0.5f, 3, 14});
+    AddBox(g, {0, 1.5f, 3}, {0.5f, 3, 14});
+    AddBox(g, {7.5f, 1.5f, -3}, {0.5f, 3, 14});
+    return g;
+}
+
 // Two rooms side by side (x < 0 and x > 0) on a 30 x 20 floor, parted by a wall at x = 0 with a
 // doorway at z in [-1.5, 1.5], which is volume 0, and a second opening at z in [6, 9].
 inline constexpr glm::vec3 DOOR_CENTER{0.0f, 0.0f, 0.0f};
