@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include <DetourCommon.h>
+#include <glm/ext/scalar_constants.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -120,13 +121,26 @@ void NavAgent::AfterStep(float deltaTime) {
     if (!updateRotation || vx * vx + vz * vz < 1e-4f) {
         return;
     }
-    // Yaw only: +z forward, so the heading of (x, z) is atan2(x, z) as Transform yaws.
-    const glm::quat target = glm::angleAxis(std::atan2(vx, vz), glm::vec3(0, 1, 0));
+    // Yaw only. Heading (x, z) is a turn by atan2(x, z) about +y (+z is forward); its half-angle
+    // quaternion follows from the direction's cosine, with no trigonometry in the common case.
+    const float c = vz / std::sqrt(vx * vx + vz * vz);
+    const glm::quat target(std::sqrt(std::max(0.0f, 0.5f * (1.0f + c))), 0.0f,
+                           std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - c))), vx), 0.0f);
     const glm::quat current = transform().rotation();
-    const float cosHalf = std::min(1.0f, std::abs(glm::dot(current, target)));
-    const float angle = 2.0f * std::acos(cosHalf);
-    const float step = glm::radians(std::max(0.0f, angularSpeed)) * deltaTime;
-    transform().SetRotation(angle <= step ? target : glm::slerp(current, target, step / angle));
+    const float cosHalf = std::abs(glm::dot(current, target));
+    if (cosHalf >= 1.0f - 1e-6f) {
+        return; // facing it already
+    }
+    const float halfStep = 0.5f * glm::radians(std::max(0.0f, angularSpeed)) * deltaTime;
+    if (halfStep != _turnHalfStep) {
+        _turnHalfStep = halfStep;
+        _turnCosHalfStep = halfStep >= glm::pi<float>() ? -1.0f : std::cos(halfStep);
+    }
+    if (cosHalf >= _turnCosHalfStep) {
+        transform().SetRotation(target); // within this frame's turn, as walking mostly is
+        return;
+    }
+    transform().SetRotation(glm::slerp(current, target, halfStep / std::acos(cosHalf)));
 }
 
 void NavAgent::Relocate(glm::vec3 position) {

@@ -101,6 +101,9 @@ private:
     bool _hasDestination = false;
     glm::vec3 _destination{0.0f};
     glm::vec3 _written{0.0f};
+    // The cosine of half this frame's largest turn, for the turn rate and frame time it was made for.
+    float _turnHalfStep = -1.0f;
+    float _turnCosHalfStep = 1.0f;
 
     // remainingDistance: the answer of crowd step _cacheStep, and the full corner list of the
     // current path with the length from each corner to its end.
