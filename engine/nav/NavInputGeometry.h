@@ -20,6 +20,9 @@ struct NavInputGeometry {
     std::vector<std::array<int, 3>> triangles;
     // At most NavMesh::MAX_VOLUMES.
     std::vector<NavVolume> volumes;
+
+    // Appends a solid box of the given full size, wound outward, turned by yawDegrees about +y.
+    void AddBox(glm::vec3 center, glm::vec3 size, float yawDegrees = 0.0f);
 };
 
 } // namespace engine

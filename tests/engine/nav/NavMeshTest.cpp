@@ -72,6 +72,20 @@ TEST_F(NavMeshBuildTest, RefusesWhatItCannotBuild) {
     }
 }
 
+TEST_F(NavMeshBuildTest, AVolumeCoversItsTurnedBox) {
+    // A 1.2 x 3 volume turned 45 degrees: its long axis runs along (1, 0, 1), as Transform yaws +z.
+    NavInputGeometry g;
+    g.AddBox({0, -0.25f, 0}, {30, 0.5f, 20});
+    g.volumes.push_back({{0, 0, 0}, {0.6f, 1.0f, 1.5f}, 45.0f});
+    const auto mesh = Build(g);
+    mesh->SetVolumeBlocked(0, true);
+
+    EXPECT_FALSE(mesh->SamplePosition({0.75f, 0, 0.75f}, 0.2f, -1).found); // along the long axis
+    EXPECT_TRUE(mesh->SamplePosition({-0.75f, 0, 0.75f}, 0.2f, -1).found); // beside the short one
+    mesh->SetVolumeBlocked(0, false);
+    EXPECT_TRUE(mesh->SamplePosition({0.75f, 0, 0.75f}, 0.2f, -1).found);
+}
+
 class NavMeshQueryTest : public QuietLog {
 protected:
     std::unique_ptr<NavMesh> open = Build(OpenLevel());

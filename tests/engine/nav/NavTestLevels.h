@@ -13,26 +13,8 @@
 #include "engine/nav/NavInputGeometry.h"
 #include "engine/nav/NavMesh.h"
 
-// Small levels for the navigation tests, built from solid boxes wound outward.
+// Small levels for the navigation tests, built from solid boxes.
 namespace navtest {
-
-inline void AddBox(engine::NavInputGeometry& g, glm::vec3 center, glm::vec3 size) {
-    const glm::vec3 h = size * 0.5f;
-    const glm::vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-    // Each face: its normal n and tangents u, v with cross(u, v) = n, so (-u-v, u-v, u+v, -u+v) runs
-    // counter-clockwise seen from outside.
-    const glm::vec3 faces[6][3] = {{x, y, z}, {-x, z, y}, {y, z, x}, {-y, x, z}, {z, x, y}, {-z, y, x}};
-    for (const auto& f : faces) {
-        const int base = static_cast<int>(g.vertices.size());
-        const glm::vec3 n = f[0] * h, u = f[1] * h, v = f[2] * h;
-        g.vertices.push_back(center + n - u - v);
-        g.vertices.push_back(center + n + u - v);
-        g.vertices.push_back(center + n + u + v);
-        g.vertices.push_back(center + n - u + v);
-        g.triangles.push_back({base, base + 1, base + 2});
-        g.triangles.push_back({base, base + 2, base + 3});
-    }
-}
 
 inline void Reverse(engine::NavInputGeometry& g) {
     for (auto& t : g.triangles) {
@@ -47,9 +29,20 @@ inline constexpr float ISLAND_HALF = 2.5f;
 
 inline engine::NavInputGeometry OpenLevel() {
     engine::NavInputGeometry g;
-    AddBox(g, {0, -0.25f, 0}, {30, 0.5f, 20});
-    AddBox(g, {0, 1.5f, 0}, {0.5f, 3, 12});
-    AddBox(g, {ISLAND_CENTER.x, 0.75f, ISLAND_CENTER.z}, {2 * ISLAND_HALF, 1.5f, 2 * ISLAND_HALF});
+    g.AddBox({0, -0.25f, 0}, {30, 0.5f, 20});
+    g.AddBox({0, 1.5f, 0}, {0.5f, 3, 12});
+    g.AddBox({ISLAND_CENTER.x, 0.75f, ISLAND_CENTER.z}, {2 * ISLAND_HALF, 1.5f, 2 * ISLAND_HALF});
+    return g;
+}
+
+// A 30 x 20 floor with three walls to weave through: x = -7.5 and x = 7.5 open to the north
+// (z > 4), x = 0 open to the south (z < -4).
+inline engine::NavInputGeometry Slalom() {
+    engine::NavInputGeometry g;
+    g.AddBox({0, -0.25f, 0}, {30, 0.5f, 20});
+    g.AddBox({-7.5f, 1.5f, -3}, {0.5f, 3, 14});
+    g.AddBox({0, 1.5f, 3}, {0.5f, 3, 14});
+    g.AddBox({7.5f, 1.5f, -3}, {0.5f, 3, 14});
     return g;
 }
 
@@ -61,10 +54,10 @@ inline constexpr glm::vec3 SECOND_OPENING{0.0f, 0.0f, 7.5f};
 
 inline engine::NavInputGeometry TwoRooms() {
     engine::NavInputGeometry g;
-    AddBox(g, {0, -0.25f, 0}, {30, 0.5f, 20});
-    AddBox(g, {0, 1.5f, -5.75f}, {0.5f, 3, 8.5f}); // z in [-10, -1.5]
-    AddBox(g, {0, 1.5f, 3.75f}, {0.5f, 3, 4.5f});  // z in [1.5, 6]
-    AddBox(g, {0, 1.5f, 9.5f}, {0.5f, 3, 1});      // z in [9, 10]
+    g.AddBox({0, -0.25f, 0}, {30, 0.5f, 20});
+    g.AddBox({0, 1.5f, -5.75f}, {0.5f, 3, 8.5f}); // z in [-10, -1.5]
+    g.AddBox({0, 1.5f, 3.75f}, {0.5f, 3, 4.5f});  // z in [1.5, 6]
+    g.AddBox({0, 1.5f, 9.5f}, {0.5f, 3, 1});      // z in [9, 10]
     g.volumes.push_back({DOOR_CENTER, DOOR_HALF, 0.0f});
     return g;
 }

@@ -1,0 +1,130 @@
+// The crowd behind the agents. One LateStep: each agent notices outside moves and changed fields,
+// paths re-plan if a volume opened or closed since the last step, the crowd moves everyone, and
+// each agent writes its new position to its object.
+#include "engine/nav/NavWorld.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshRaw.h"
+
+namespace engine {
+
+NavWorld::NavWorld(NavMesh& mesh, int maxAgents) : _mesh(mesh), _maxAgents(std::max(1, maxAgents)) {
+    assert(maxAgents >= 1 && "NavWorld: maxAgents must be at least 1");
+    _crowd = dtAllocCrowd();
+    if (!_crowd || !NavMeshRaw::InitCrowd(*_crowd, mesh, _maxAgents)) {
+        Log::Error("NavWorld: Detour could not set up a crowd of " + std::to_string(_maxAgents) + " agents");
+        dtFreeCrowd(_crowd);
+        _crowd = nullptr;
+    }
+    _filterMasks[0] = -1;
+    _filterCount = 1;
+    _seenBlockedVersion = NavMeshRaw::BlockedVersion(mesh);
+    _agents.reserve(static_cast<std::size_t>(_maxAgents));
+    _current = this;
+}
+
+NavWorld::~NavWorld() {
+    for (NavAgent* agent : _agents) {
+        agent->_world = nullptr;
+        agent->_crowdIndex = -1;
+        agent->_listIndex = -1;
+    }
+    dtFreeCrowd(_crowd);
+    if (Engine::HasCurrent()) {
+        Engine::Current().RemoveSystem(*this);
+    }
+    if (_current == this) {
+        _current = nullptr;
+    }
+}
+
+int NavWorld::FilterIndex(int areaMask) {
+    for (int i = 0; i < _filterCount; ++i) {
+        if (_filterMasks[static_cast<std::size_t>(i)] == areaMask) {
+            return i;
+        }
+    }
+    if (_filterCount == static_cast<int>(_filterMasks.size())) {
+        Log::Warning("NavWorld: more than 16 area masks in use; area mask " + std::to_string(areaMask) +
+                     " walks all areas");
+        return 0;
+    }
+    const int i = _filterCount++;
+    _filterMasks[static_cast<std::size_t>(i)] = areaMask;
+    NavMeshRaw::SetAreaMask(*_crowd->getEditableFilter(i), areaMask);
+    return i;
+}
+
+bool NavWorld::Add(NavAgent& agent, glm::vec3 position) {
+    if (!_crowd) {
+        return false;
+    }
+    if (agentCount() >= _maxAgents) {
+        Log::Warning("NavWorld: the crowd is full (" + std::to_string(_maxAgents) + " agents); " + agent.DisplayName() +
+                     " stays off the mesh");
+        return false;
+    }
+    const NavAgent::Applied wanted = agent.Wanted();
+    const int filterIndex = FilterIndex(wanted.areaMask);
+    const dtQueryFilter& filter = *_crowd->getFilter(filterIndex);
+    const NavMeshRaw::Nearest nearest =
+        NavMeshRaw::FindNearest(_mesh, position, glm::vec3(NavMesh::SEARCH_EXTENT), filter);
+    if (nearest.ref == 0) {
+        Log::Warning(agent.DisplayName() + " is not near the navigation mesh and stays off it");
+        return false;
+    }
+    const dtCrowdAgentParams params =
+        NavMeshRaw::AgentParams(wanted.radius, wanted.height, wanted.maxSpeed, wanted.maxAcceleration, filterIndex);
+    const int index = _crowd->addAgent(glm::value_ptr(nearest.position), &params);
+    if (index < 0) {
+        return false;
+    }
+    agent._world = this;
+    agent._crowdIndex = index;
+    agent._listIndex = agentCount();
+    agent._applied = wanted;
+    agent._filterIndex = filterIndex;
+    _agents.push_back(&agent);
+    // addAgent snaps again with its own smaller box; the object goes where the crowd put it.
+    const float* placed = _crowd->getAgent(index)->npos;
+    agent.WritePosition({placed[0], placed[1], placed[2]});
+    return true;
+}
+
+void NavWorld::Remove(NavAgent& agent) {
+    assert(agent._world == this && "NavWorld::Remove: the agent is not in this world");
+    _crowd->removeAgent(agent._crowdIndex);
+    const auto slot = static_cast<std::size_t>(agent._listIndex);
+    _agents[slot] = _agents.back();
+    _agents[slot]->_listIndex = agent._listIndex;
+    _agents.pop_back();
+    agent._world = nullptr;
+    agent._crowdIndex = -1;
+    agent._listIndex = -1;
+}
+
+void NavWorld::LateStep(float deltaTime) {
+    if (!_crowd || deltaTime <= 0.0f) {
+        return;
+    }
+    const int version = NavMeshRaw::BlockedVersion(_mesh);
+    const bool replan = version != _seenBlockedVersion;
+    _seenBlockedVersion = version;
+    for (NavAgent* agent : _agents) {
+        agent->BeforeStep(replan);
+    }
+    _crowd->update(deltaTime, nullptr);
+    ++_step;
+    for (NavAgent* agent : _agents) {
+        agent->AfterStep(deltaTime);
+    }
+}
+
+} // namespace engine

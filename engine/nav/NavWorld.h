@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Engine.h"
+
+class dtCrowd;
+
+namespace engine {
+
+class NavAgent;
+class NavMesh;
+
+// Moves the navigation agents on one mesh as a crowd. Add it to the engine with AddSystem: each
+// frame's LateStep (phase 5) plans their paths, steers them round each other and writes their
+// positions (and headings) to their objects. The newest world is the current one, which enabled
+// agents join. Destroying the world takes its agents off the mesh; it removes itself from the engine.
+class NavWorld : public FrameSystem {
+public:
+    // The mesh must outlive the world. [Limits: 1 <= maxAgents]
+    explicit NavWorld(NavMesh& mesh, int maxAgents = 512);
+    ~NavWorld() override;
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+
+    // The newest live world, or nullptr.
+    static NavWorld* Current() { return _current; }
+
+    NavMesh& mesh() { return _mesh; }
+    int agentCount() const { return static_cast<int>(_agents.size()); }
+    int maxAgents() const { return _maxAgents; }
+
+    // Advances every agent by deltaTime scaled seconds; nothing moves at 0.
+    void LateStep(float deltaTime) override;
+
+private:
+    friend class NavAgent;
+
+    // Places the agent at the mesh point nearest `position`. False (with a warning) when there is
+    // none within NavMesh::SEARCH_EXTENT or the crowd is full.
+    bool Add(NavAgent& agent, glm::vec3 position);
+    void Remove(NavAgent& agent);
+    // The crowd filter for an area mask; the 16 Detour allows are handed out first come.
+    int FilterIndex(int areaMask);
+
+    static inline NavWorld* _current = nullptr;
+
+    NavMesh& _mesh;
+    dtCrowd* _crowd = nullptr;
+    int _maxAgents;
+    std::vector<NavAgent*> _agents;
+    std::array<int, 16> _filterMasks{};
+    int _filterCount = 0;
+    int _seenBlockedVersion = 0;
+    // Crowd updates so far; agents cache per-frame answers against it.
+    long _step = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,260 @@
+#include "engine/nav/NavAgent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/core/SceneObject.h"
+#include "engine/nav/NavTestLevels.h"
+#include "engine/nav/NavWorld.h"
+#include "support/TestWorld.h"
+
+using engine::NavAgent;
+using engine::NavMesh;
+using engine::NavWorld;
+using namespace navtest;
+
+namespace {
+
+class NavAgentTest : public ::testing::Test {
+protected:
+    explicit NavAgentTest(engine::NavInputGeometry level = OpenLevel()) : mesh(Build(level)), nav(*mesh) {
+        world.engine.AddSystem(nav);
+    }
+
+    NavAgent& Spawn(glm::vec3 at) {
+        engine::SceneObject& o = engine::CreateObject("walker");
+        o.transform().SetPosition(at);
+        return o.AddComponent<NavAgent>();
+    }
+
+    static glm::vec3 Where(const NavAgent& agent) { return agent.transform().position(); }
+
+    static bool Arrived(const NavAgent& agent) {
+        return agent.hasPath() && !agent.pathPending() && agent.remainingDistance() < 0.1f;
+    }
+
+    // Frames until `done` holds (true) or `seconds` run out (false); `each` sees every frame.
+    bool RunUntil(const std::function<bool()>& done, float seconds, const std::function<void()>& each = {}) {
+        for (int i = 0; i < static_cast<int>(seconds / TestWorld::FRAME); ++i) {
+            world.Frame();
+            if (each) {
+                each();
+            }
+            if (done()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TestWorld world;
+    std::unique_ptr<NavMesh> mesh;
+    NavWorld nav;
+};
+
+TEST_F(NavAgentTest, SpeedChangedOnTheWayIsHonoured) {
+    NavAgent& agent = Spawn({-12, 0, -8});
+    ASSERT_TRUE(agent.SetDestination({12, 0, -8.5f}));
+    world.Step(1.0f);
+    EXPECT_NEAR(glm::length(agent.velocity()), 3.5f, 0.1f);
+
+    agent.speed = 1.5f;
+    world.Step(1.0f);
+    EXPECT_NEAR(glm::length(agent.velocity()), 1.5f, 0.05f);
+    const glm::vec3 before = Where(agent);
+    world.Step(1.0f);
+    EXPECT_NEAR(glm::distance(Where(agent), before), 1.5f, 0.1f);
+}
+
+TEST_F(NavAgentTest, FollowsADestinationMovedEveryFrame) {
+    NavAgent& agent = Spawn({-12, 0, -8});
+    glm::vec3 target(-5, 0, -8);
+    for (int i = 0; i < 180; ++i) { // 2 m/s northward for 3 s
+        target.z += 2.0f * TestWorld::FRAME;
+        ASSERT_TRUE(agent.SetDestination(target));
+        world.Frame();
+    }
+    ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }, 5.0f));
+    EXPECT_LT(glm::distance(Where(agent), target), 0.2f);
+}
+
+TEST_F(NavAgentTest, StopsInPlaceKeepingItsPathAndStopsShortByStoppingDistance) {
+    NavAgent& agent = Spawn({-12, 0, -8});
+    const glm::vec3 goal(-2, 0, -8);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    world.Step(1.0f);
+
+    agent.SetStopped(true);
+    EXPECT_EQ(agent.velocity(), glm::vec3(0.0f));
+    const glm::vec3 stoppedAt = Where(agent);
+    world.Step(1.0f);
+    EXPECT_LT(glm::distance(Where(agent), stoppedAt), 0.01f);
+    EXPECT_TRUE(agent.hasPath());
+
+    agent.SetStopped(false);
+    agent.stoppingDistance = 3.0f;
+    ASSERT_TRUE(RunUntil([&] { return glm::length(agent.velocity()) < 0.01f; }, 10.0f));
+    // Braking starts at 3 m and takes about v² / 2a = 0.77 m.
+    EXPECT_GT(agent.remainingDistance(), 1.8f);
+    EXPECT_LT(agent.remainingDistance(), 3.0f);
+
+    agent.ResetPath();
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_EQ(agent.remainingDistance(), 0.0f);
+}
+
+TEST_F(NavAgentTest, AnObjectMovedFromOutsideWarpsThereAndKeepsItsDestination) {
+    NavAgent& agent = Spawn({-12, 0, -8});
+    const glm::vec3 goal(-12, 0, 8);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    world.Step(0.5f);
+
+    agent.transform().SetPosition({-6, 1, 4}); // a metre above the floor
+    world.Frame();
+    EXPECT_LT(glm::distance(Where(agent), glm::vec3(-6, 0, 4)), 0.1f);
+    EXPECT_TRUE(agent.hasPath());
+    EXPECT_LT(glm::distance(agent.destination(), goal), 0.01f);
+    ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }, 10.0f));
+
+    // Warp drops the path; a place far off the mesh is refused and changes nothing.
+    ASSERT_TRUE(agent.Warp({5, 0, 8}));
+    EXPECT_LT(glm::distance(Where(agent), glm::vec3(5, 0, 8)), 0.01f);
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_FALSE(agent.Warp({100, 0, 100}));
+    EXPECT_LT(glm::distance(Where(agent), glm::vec3(5, 0, 8)), 0.01f);
+    world.Step(0.5f);
+    EXPECT_LT(glm::distance(Where(agent), glm::vec3(5, 0, 8)), 0.01f);
+}
+
+TEST_F(NavAgentTest, JoinsTheCrowdOnTheMeshAndLeavesItWhenDisabledOrDestroyed) {
+    NavAgent& agent = Spawn({3, 1.5f, 3});
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_NEAR(Where(agent).y, 0.0f, 0.05f); // snapped onto the floor
+    EXPECT_EQ(nav.agentCount(), 1);
+
+    agent.SetEnabled(false);
+    EXPECT_FALSE(agent.isOnNavMesh());
+    EXPECT_FALSE(agent.SetDestination({-3, 0, 3}));
+    EXPECT_EQ(nav.agentCount(), 0);
+    agent.SetEnabled(true);
+    EXPECT_TRUE(agent.SetDestination({-3, 0, 3}));
+
+    engine::LogCapture log;
+    NavAgent& lost = Spawn({100, 0, 0});
+    EXPECT_FALSE(lost.isOnNavMesh());
+    EXPECT_FALSE(lost.SetDestination({0, 0, 0}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "not near the navigation mesh"), 1);
+    EXPECT_TRUE(lost.Warp({3, 0, -3})); // a warp onto the mesh brings it in
+    EXPECT_TRUE(lost.isOnNavMesh());
+
+    engine::Destroy(agent.sceneObject());
+    world.Frame();
+    EXPECT_EQ(nav.agentCount(), 1);
+}
+
+class NavAgentSlalomTest : public NavAgentTest {
+protected:
+    NavAgentSlalomTest() : NavAgentTest(Slalom()) {}
+};
+
+TEST_F(NavAgentSlalomTest, WeavesToAFarDestinationAndItsObjectFollows) {
+    NavAgent& agent = Spawn({-12, 0, -8});
+    const glm::vec3 goal(12, 0, -8);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    EXPECT_TRUE(agent.pathPending());
+    EXPECT_NEAR(agent.remainingDistance(), 24.0f, 0.1f); // the straight distance while planning
+
+    float previous = 1e9f;
+    bool facedTheWay = true;
+    int checks = 0;
+    const bool arrived =
+        RunUntil([&] { return Arrived(agent); }, 30.0f,
+                 [&] {
+                     if (agent.pathPending() || engine::Time::frameCount() % 30 != 0) {
+                         return;
+                     }
+                     // Along the path, not as the crow flies, and always shrinking.
+                     const float left = agent.remainingDistance();
+                     const NavMesh::NavPath rest = mesh->CalculatePath(Where(agent), goal, -1);
+                     EXPECT_NEAR(left, rest.length, 0.5f + 0.05f * rest.length);
+                     EXPECT_LT(left, previous);
+                     previous = left;
+                     ++checks;
+                     const glm::vec3 v = agent.velocity();
+                     if (glm::length(v) > 2.0f) {
+                         facedTheWay = facedTheWay && glm::dot(agent.transform().forward(), glm::normalize(v)) > 0.9f;
+                     }
+                 });
+    ASSERT_TRUE(arrived);
+    EXPECT_GT(checks, 5);
+    EXPECT_TRUE(facedTheWay);
+    EXPECT_LT(glm::distance(Where(agent), goal), 0.3f);
+    // Three walls in the way: far more than the 24 m straight line at 3.5 m/s.
+    EXPECT_GT(engine::Time::time(), 1.5 * 24 / 3.5);
+}
+
+class NavAgentDoorTest : public NavAgentTest {
+protected:
+    NavAgentDoorTest() : NavAgentTest(TwoRooms()) {}
+
+    // Whether the walker stood in the doorway itself, and came within reach of the other opening,
+    // during a walk to `goal`.
+    struct Walk {
+        bool arrived = false;
+        bool throughDoor = false;
+        bool throughSecondOpening = false;
+        float seconds = 0;
+    };
+    Walk WalkTo(NavAgent& agent, glm::vec3 goal, const std::function<void(float)>& during = {}) {
+        Walk walk;
+        EXPECT_TRUE(agent.SetDestination(goal));
+        const double start = engine::Time::time();
+        walk.arrived =
+            RunUntil([&] { return Arrived(agent); }, 30.0f,
+                     [&] {
+                         const glm::vec3 p = Where(agent);
+                         const float t = static_cast<float>(engine::Time::time() - start);
+                         walk.throughDoor = walk.throughDoor || (std::abs(p.x) < 0.3f && std::abs(p.z) < DOOR_HALF.z);
+                         walk.throughSecondOpening = walk.throughSecondOpening ||
+                                                     (std::abs(p.x) < 0.3f && std::abs(p.z - SECOND_OPENING.z) < 1.5f);
+                         if (during) {
+                             during(t);
+                         }
+                     });
+        walk.seconds = static_cast<float>(engine::Time::time() - start);
+        return walk;
+    }
+};
+
+TEST_F(NavAgentDoorTest, WalkersTurnWhenTheDoorClosesOrOpensOnTheirWay) {
+    NavAgent& agent = Spawn({-8, 0, 0});
+    const Walk detour = WalkTo(agent, {8, 0, 0}, [&](float t) {
+        if (t > 0.5f) {
+            mesh->SetVolumeBlocked(0, true); // heading for the door by now
+        }
+    });
+    ASSERT_TRUE(detour.arrived);
+    EXPECT_FALSE(detour.throughDoor);
+    EXPECT_TRUE(detour.throughSecondOpening);
+
+    // An open door leaves every path valid, so only the world's re-plan finds the shorter way, on
+    // the very next frame.
+    float beforeOpening = 0, afterOpening = 0;
+    const Walk back = WalkTo(agent, {-8, 0, 0}, [&](float t) {
+        if (t > 0.5f && beforeOpening == 0) {
+            beforeOpening = agent.remainingDistance(); // heading for the other opening by now
+            mesh->SetVolumeBlocked(0, false);
+        } else if (beforeOpening > 0 && afterOpening == 0) {
+            afterOpening = agent.remainingDistance();
+        }
+    });
+    ASSERT_TRUE(back.arrived);
+    EXPECT_LT(afterOpening, beforeOpening - 3.0f);
+    EXPECT_TRUE(back.throughDoor);
+    EXPECT_FALSE(back.throughSecondOpening);
+    EXPECT_LT(back.seconds, detour.seconds - 1.0f);
+}
+
+} // namespace
