@@ -57,7 +57,7 @@ int DescribeLevel(const std::string& name) {
     const double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (!LevelLibrary::lastError().empty()) {
-        return Fail(1, LevelLibrary::lastError());
+        return 1; // the load logged its one line
     }
     const LevelData& level = *LevelLibrary::Get(name).value();
     const engine::NavMesh& mesh = systems.nav()->mesh();
@@ -119,6 +119,12 @@ int main(int argc, char** argv) {
         return Fail(2, "unknown scene '" + options.scene + "' (MainMenu, Map3, BackDoor or OldSchool)");
     }
 
+    if (SceneName::IsLevel(options.scene)) {
+        if (auto level = LevelLibrary::Get(options.scene); !level) {
+            return Fail(1, level.error());
+        }
+    }
+
     if (!options.trace.empty()) {
         if (!engine::Trace::Open(options.trace)) {
             return Fail(1, "cannot write the trace file " + options.trace);
@@ -158,7 +164,7 @@ int main(int argc, char** argv) {
         engine.scenes().SetBuildList(GameBuildList());
         engine.LoadSceneNow(options.scene);
         if (!LevelLibrary::lastError().empty()) {
-            return Fail(1, LevelLibrary::lastError());
+            return 1; // the load logged its one line
         }
         result = engine::HeadlessLoop::Run(engine, options.seconds);
     }

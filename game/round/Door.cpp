@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
 

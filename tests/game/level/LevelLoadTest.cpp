@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"

@@ -81,8 +81,7 @@ TEST_F(DoorTest, CloseByHandLeavesItUntriggeredAndTheTriggerOff) {
     EXPECT_FALSE(door->closed) << "nothing can enter a disabled trigger";
 }
 
-TEST_F(DoorTest, AClosedDoorStopsTheRunnerAndAgentsGoRoundIt) {
-    // A nextbot going through first shuts it in front of the player.
+TEST_F(DoorTest, ANextbotArrivingFirstShutsItInFrontOfThePlayerAndGoesRoundIt) {
     SceneObject& bot = CreateObject("bot");
     bot.transform().SetPosition({0, 0, -6});
     bot.AddComponent<SphereCollider>().center = {0, 1, 0};
@@ -90,9 +89,9 @@ TEST_F(DoorTest, AClosedDoorStopsTheRunnerAndAgentsGoRoundIt) {
     agent.speed = 6.0f;
     level.world.Frame();
     agent.SetDestination({0, 0, 6});
-    level.world.Step(4.0f);
-    ASSERT_TRUE(door->closed);
-    EXPECT_GT(bot.transform().position().z, 2.0f) << "the bot went through before the panel rose";
+    level.world.Step(1.5f);
+    ASSERT_TRUE(door->closed) << "the bot's body entered the trigger";
+    EXPECT_GT(agent.remainingDistance(), 25.0f) << "its way through the doorway is cut: it goes round";
 
     SceneObject& player = CreateObject("player");
     player.transform().SetPosition({0, 0, -3});
@@ -104,7 +103,6 @@ TEST_F(DoorTest, AClosedDoorStopsTheRunnerAndAgentsGoRoundIt) {
     }
     EXPECT_LT(player.transform().position().z, 0.0f) << "the closed panel blocks the doorway";
 
-    agent.SetDestination({0, 0, -6});
     level.world.Step(12.0f);
-    EXPECT_LT(bot.transform().position().z, -2.0f) << "the agent came back the long way";
+    EXPECT_GT(bot.transform().position().z, 5.0f) << "the agent arrived the long way";
 }
