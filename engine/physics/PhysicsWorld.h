@@ -53,7 +53,7 @@ public:
 
     void PhysicsStep(float step) override;
 
-    // Brings the Bullet shapes of moved or resized colliders up to date; each step does it first.
+    // Brings the collision shapes of moved or resized colliders up to date; each step does it first.
     // Static colliders are not looked at.
     void SyncColliders();
 
@@ -120,7 +120,7 @@ private:
 
     std::vector<Collider*> _members; // registered with this world, enabled or not
     std::vector<Collider*> _moving;  // in the world and not static
-    std::vector<Overlap> _overlaps; // sorted by the ids of (a, b)
+    std::vector<Overlap> _overlaps;  // sorted by the ids of (a, b)
     std::vector<Overlap> _found;
     std::vector<Overlap> _ended;
     std::vector<Exit> _exits;            // due, from colliders taken out while delivering
