@@ -29,9 +29,10 @@ public:
     float skinWidth = 0.08f;
 
     // Moves by a world displacement, stopping at solid colliders (triggers are passed through)
-    // and sliding along them. Calls OnMoverHit on every component of this object once per solid
-    // collider touched, after the move. Does nothing while disabled; with no PhysicsWorld it moves
-    // freely. Sees other colliders where the last sync put them.
+    // and sliding along them; rises at most stepOffset per call when stepping or on slopes. Calls
+    // OnMoverHit on every component of this object once per solid collider touched, after the
+    // move. Does nothing while disabled; with no PhysicsWorld it moves freely. Sees other colliders
+    // where the last sync put them, and does not push itself out of ones it already overlaps.
     CollisionFlags Move(const glm::vec3& displacement);
 
     void OnEnable() override;
@@ -40,6 +41,7 @@ public:
     bool isGrounded() const { return _grounded; }
     // The distance actually moved by the last Move over Time::deltaTime() (zero when that is zero).
     glm::vec3 velocity() const { return _velocity; }
+    // Of the last Move.
     CollisionFlags collisionFlags() const { return _flags; }
 
 protected:

@@ -208,3 +208,13 @@ TEST_F(TriggerTest, HooksMayDisableAndDestroyWhatIsBeingDelivered) {
     EXPECT_EQ(journal, (std::vector<std::string>{"zone.Enter(first)", "first.Enter(zone)", "zone.Exit(first)",
                                                  "first.Exit(zone)"}));
 }
+
+TEST_F(TriggerTest, ReloadingTheSceneFromAHookFreesEverythingSafely) {
+    auto& zone = world.Box("zone", {0, 0, 0}, glm::vec3(2.0f), kStaticTrigger);
+    Record(world.Sphere("first", {0.5f, 0, 0}, 0.5f, kMovingSolid), "first");
+    Record(world.Sphere("second", {-0.5f, 0, 0}, 0.5f, kMovingSolid), "second");
+    Record(zone, "zone").onEnter = [&](Collider&) { world.engine.LoadSceneNow("Test"); };
+    world.Steps(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"zone.Enter(first)"}));
+    EXPECT_EQ(world.physics.colliderCount(), 0u);
+}
