@@ -271,6 +271,7 @@ PhysicsWorld::PhysicsWorld()
       _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())), _filter(std::make_unique<PairFilter>()),
       _broadphase(std::make_unique<btDbvtBroadphase>()) {
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
+    // New pairs of moved colliders are looked for once per step, not on every move.
     static_cast<btDbvtBroadphase*>(_broadphase.get())->m_deferedcollide = true;
     _world = std::make_unique<btCollisionWorld>(_dispatcher.get(), _broadphase.get(), _config.get());
     if (_current) {
