@@ -9,6 +9,7 @@
 // higher than stepOffset above the feet, or a steep contact on the edge of a walkable top.
 #include "engine/physics/CharacterMover.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <array>
 #include <btBulletCollisionCommon.h>
@@ -40,8 +41,12 @@ constexpr int kMaxSlides = 4;
 constexpr float kHeightTolerance = 0.002f;
 constexpr std::size_t kMaxTouched = 16;
 
-btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 Bt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 Glm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 bool Solid(const btBroadphaseProxy* proxy, const btCollisionObject* self) {
     return proxy->m_clientObject != self && !(proxy->m_collisionFilterGroup & Raw::Triggers);
@@ -66,6 +71,7 @@ public:
     RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
         : ClosestRayResultCallback(from, to), _self(self) {
         m_collisionFilterGroup = Raw::Query;
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Solid(proxy, _self) && ClosestRayResultCallback::needsCollision(proxy);
@@ -93,9 +99,16 @@ struct CharacterMover::Pass {
     std::size_t touchedCount = 0;
 };
 
-CharacterMover::CharacterMover() { center = glm::vec3(0.0f, 1.0f, 0.0f); }
+CharacterMover::CharacterMover() {
+    center = glm::vec3(0.0f, 1.0f, 0.0f);
+}
 
 CharacterMover::~CharacterMover() = default;
+
+void CharacterMover::OnEnable() {
+    isStatic = false; // it moves by definition
+    Collider::OnEnable();
+}
 
 Collider::ShapeSize CharacterMover::WorldShape(const glm::vec3& scale) const {
     const float r = std::abs(radius) * std::max(std::abs(scale.x), std::abs(scale.z));
@@ -113,14 +126,26 @@ void CharacterMover::PrepareSweepShape(const glm::vec3& scale) {
     _sweepRadius = shape.size.x + key.z;
     _halfSegment = std::max(0.0f, shape.size.y * 0.5f - shape.size.x);
     _sweepShape = std::make_unique<btCapsuleShape>(_sweepRadius, 2.0f * _halfSegment);
+    _endShape = std::make_unique<btSphereShape>(_sweepRadius);
 }
 
 CharacterMover::Hit CharacterMover::Sweep(const glm::vec3& from, const glm::vec3& to) const {
+    return Cast(*_sweepShape, from, to);
+}
+
+// Moving straight up or down, an upright capsule can first touch things only with its end in
+// front, so the sphere there stands in for it at a fraction of the cost.
+CharacterMover::Hit CharacterMover::SweepVertical(const glm::vec3& from, float rise) const {
+    const glm::vec3 end(0.0f, rise > 0.0f ? _halfSegment : -_halfSegment, 0.0f);
+    return Cast(*_endShape, from + end, from + end + glm::vec3(0.0f, rise, 0.0f));
+}
+
+CharacterMover::Hit CharacterMover::Cast(const btConvexShape& shape, const glm::vec3& from, const glm::vec3& to) const {
     Hit hit;
     const btVector3 a = Bt(from);
     const btVector3 b = Bt(to);
     SweepCallback callback(a, b, Raw::Body(*this));
-    Raw::World(*world()).convexSweepTest(_sweepShape.get(), btTransform(btQuaternion::getIdentity(), a),
+    Raw::World(*world()).convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), a),
                                          btTransform(btQuaternion::getIdentity(), b), callback);
     if (!callback.hasHit()) {
         return hit;
@@ -172,7 +197,7 @@ bool CharacterMover::IsGround(const Pass& pass, const Hit& hit) const {
 }
 
 float CharacterMover::Lift(Pass& pass, float height) const {
-    const Hit hit = Sweep(pass.position, pass.position + glm::vec3(0.0f, height, 0.0f));
+    const Hit hit = SweepVertical(pass.position, height);
     if (!hit) {
         pass.position.y += height;
         return height;
@@ -235,7 +260,7 @@ void CharacterMover::Descend(Pass& pass, float request, float extra, bool snap) 
         if (reach <= kMinMove) {
             return;
         }
-        const Hit hit = Sweep(pass.position, pass.position - glm::vec3(0.0f, reach, 0.0f));
+        const Hit hit = SweepVertical(pass.position, -reach);
         if (!hit) {
             pass.position.y -= remaining;
             return;

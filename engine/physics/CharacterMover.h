@@ -11,8 +11,8 @@ namespace engine {
 
 // An upright capsule moved by Move: it slides along walls, climbs steps and walkable slopes, and
 // never passes through solid colliders. Others see it as a capsule collider (rays hit it,
-// triggers fire for it). The object's position is the feet; its rotation never tilts the capsule.
-// Gravity is the caller's: Move applies only the displacement it is given.
+// triggers fire for it); it is never static. The object's position is the feet; its rotation
+// never tilts the capsule. Gravity is the caller's: Move applies only the displacement it is given.
 class CharacterMover : public Collider {
 public:
     CharacterMover();
@@ -29,15 +29,19 @@ public:
     float skinWidth = 0.08f;
 
     // Moves by a world displacement, stopping at solid colliders (triggers are passed through)
-    // and sliding along them. Calls OnMoverHit on every component of this object once per solid
-    // collider touched, after the move. Does nothing while disabled; with no PhysicsWorld it moves
-    // freely. Sees other colliders where the last sync put them.
+    // and sliding along them; rises at most stepOffset per call when stepping or on slopes. Calls
+    // OnMoverHit on every component of this object once per solid collider touched, after the
+    // move. Does nothing while disabled; with no PhysicsWorld it moves freely. Sees other colliders
+    // where the last sync put them, and does not push itself out of ones it already overlaps.
     CollisionFlags Move(const glm::vec3& displacement);
+
+    void OnEnable() override;
 
     // Walkable ground was under the capsule at the end of the last Move.
     bool isGrounded() const { return _grounded; }
     // The distance actually moved by the last Move over Time::deltaTime() (zero when that is zero).
     glm::vec3 velocity() const { return _velocity; }
+    // Of the last Move.
     CollisionFlags collisionFlags() const { return _flags; }
 
 protected:
@@ -50,6 +54,8 @@ private:
 
     void PrepareSweepShape(const glm::vec3& scale);
     Hit Sweep(const glm::vec3& from, const glm::vec3& to) const;
+    Hit SweepVertical(const glm::vec3& from, float rise) const;
+    Hit Cast(const btConvexShape& shape, const glm::vec3& from, const glm::vec3& to) const;
     void Touch(Pass& pass, const Hit& hit) const;
     bool IsGround(const Pass& pass, const Hit& hit) const;
     // Up by at most height; returns how far it went.
@@ -60,6 +66,7 @@ private:
     void Descend(Pass& pass, float request, float extra, bool snap) const;
 
     std::unique_ptr<btConvexShape> _sweepShape; // the capsule grown by the skin
+    std::unique_ptr<btConvexShape> _endShape;   // the sphere at either end of it
     glm::vec3 _sweepSize{-1.0f};                // radius, height and skin it was built for
     float _sweepRadius = 0.0f;
     float _halfSegment = 0.0f;

@@ -67,7 +67,7 @@ private:
     friend class PhysicsWorld;
     friend struct PhysicsWorldRaw;
 
-    // What the Bullet object was last built from.
+    // What the collision object was last built from.
     struct Synced {
         glm::vec3 center{0.0f}; // world
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -25,8 +25,12 @@ using Raw = PhysicsWorldRaw;
 constexpr float kMaxRayDistance = 10000.0f;
 constexpr float kBoxMargin = 0.04f;
 
-btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 Bt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 Glm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 int GroupOf(bool isStatic, bool isTrigger) {
     if (isStatic) {
@@ -49,9 +53,13 @@ int MaskOf(int group) {
     }
 }
 
-int ValidLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+int ValidLayer(int layer) {
+    return layer >= 0 && layer < 32 ? layer : 0;
+}
 
-Collider* ColliderOf(const btCollisionObject* body) { return static_cast<Collider*>(body->getUserPointer()); }
+Collider* ColliderOf(const btCollisionObject* body) {
+    return static_cast<Collider*>(body->getUserPointer());
+}
 
 // Group and mask, and never two colliders of one object.
 class PairFilter : public btOverlapFilterCallback {
@@ -80,6 +88,80 @@ bool Passes(const btBroadphaseProxy* proxy, std::uint32_t layerMask, bool hitTri
     return true;
 }
 
+// Where a ray from `from` along unit `dir` enters a capsule (a sphere when halfHeight is 0) with
+// its axis from a to b; false when it starts inside or misses.
+bool EnterCapsule(const btVector3& from, const btVector3& dir, const btVector3& a, const btVector3& b, btScalar radius,
+                  btScalar& t, btVector3& normal) {
+    const btVector3 ba = b - a;
+    const btVector3 oa = from - a;
+    const btScalar baba = ba.dot(ba);
+    const btScalar bard = ba.dot(dir);
+    const btScalar baoa = ba.dot(oa);
+    const btScalar rr = radius * radius;
+    t = -1.0f;
+    const btScalar k = baba - bard * bard;
+    if (k > 1e-8f * baba) {
+        const btScalar half = baba * dir.dot(oa) - baoa * bard;
+        const btScalar c = baba * oa.dot(oa) - baoa * baoa - rr * baba;
+        const btScalar h = half * half - k * c;
+        if (h < 0.0f) {
+            return false;
+        }
+        const btScalar side = (-half - std::sqrt(h)) / k;
+        const btScalar y = baoa + side * bard;
+        if (y > 0.0f && y < baba) {
+            t = side;
+        }
+    }
+    if (t < 0.0f) {
+        // The end caps: the nearer entry of the two spheres.
+        for (const btVector3* cap : {&a, &b}) {
+            const btVector3 oc = from - *cap;
+            const btScalar half = dir.dot(oc);
+            const btScalar h = half * half - (oc.dot(oc) - rr);
+            const btScalar enter = h >= 0.0f ? -half - std::sqrt(h) : -1.0f;
+            if (enter >= 0.0f && (t < 0.0f || enter < t)) {
+                t = enter;
+            }
+        }
+    }
+    if (t < 0.0f) {
+        return false;
+    }
+    const btVector3 p = from + dir * t;
+    const btScalar along = baba > 0.0f ? btClamped((p - a).dot(ba) / baba, btScalar(0), btScalar(1)) : btScalar(0);
+    normal = (p - (a + ba * along)).normalized();
+    return true;
+}
+
+// Bullet's ray cast stops within about 5 mm of round surfaces; spheres and capsules are
+// solved exactly instead, where the exact ray agrees.
+void RefineRoundHit(const btCollisionObject& body, const btVector3& from, const btVector3& to, float length,
+                    btScalar& fraction, btVector3& normal) {
+    const btCollisionShape* shape = body.getCollisionShape();
+    const btTransform& pose = body.getWorldTransform();
+    btVector3 a = pose.getOrigin();
+    btVector3 b = a;
+    btScalar radius;
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        radius = static_cast<const btSphereShape*>(shape)->getRadius();
+    } else if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        radius = capsule->getRadius();
+        const btVector3 axis = pose.getBasis().getColumn(1) * capsule->getHalfHeight();
+        a -= axis;
+        b += axis;
+    } else {
+        return;
+    }
+    btScalar t;
+    btVector3 n;
+    if (EnterCapsule(from, (to - from) / length, a, b, radius, t, n) && t <= length) {
+        fraction = t / length;
+        normal = n;
+    }
+}
+
 // Bullet reports each primitive once per ray, so every report is a new collider.
 class AllHits : public btCollisionWorld::RayResultCallback {
 public:
@@ -95,14 +177,17 @@ public:
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         m_collisionObject = r.m_collisionObject;
-        const btVector3 normal =
-            normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btScalar fraction = r.m_hitFraction;
+        RefineRoundHit(*r.m_collisionObject, _from, _to, _length, fraction, normal);
         Collider* c = ColliderOf(r.m_collisionObject);
         if (_out.capacity() == 0) {
             _out.reserve(8);
         }
-        _out.push_back({c, &c->sceneObject(), Glm(_from.lerp(_to, r.m_hitFraction)), Glm(normal),
-                        r.m_hitFraction * _length});
+        _out.push_back(
+            {c, &c->sceneObject(), Glm(_from.lerp(_to, fraction)), Glm(normal.normalized()), fraction * _length});
         return m_closestHitFraction; // keep looking past this one
     }
 
@@ -128,8 +213,8 @@ public:
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        normal =
-            normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 
@@ -157,7 +242,8 @@ public:
         if (cp.getDistance() > 0.0f) {
             return 0.0f;
         }
-        const btCollisionObject* other = w0->getCollisionObject() == &_probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            w0->getCollisionObject() == &_probe ? w1->getCollisionObject() : w0->getCollisionObject();
         Collider* c = ColliderOf(other);
         if (_out.empty() || _out.back() != c) {
             _out.push_back(c);
@@ -172,7 +258,9 @@ private:
     bool _hitTriggers;
 };
 
-template <typename O> bool Less(const O& x, const O& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
+template <typename O> bool Less(const O& x, const O& y) {
+    return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
+}
 
 } // namespace
 
@@ -183,6 +271,8 @@ PhysicsWorld::PhysicsWorld()
       _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())), _filter(std::make_unique<PairFilter>()),
       _broadphase(std::make_unique<btDbvtBroadphase>()) {
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
+    // New pairs of moved colliders are looked for once per step, not on every move.
+    static_cast<btDbvtBroadphase*>(_broadphase.get())->m_deferedcollide = true;
     _world = std::make_unique<btCollisionWorld>(_dispatcher.get(), _broadphase.get(), _config.get());
     if (_current) {
         Log::Warning("A second PhysicsWorld was made; the newest one is current");
@@ -215,7 +305,9 @@ void PhysicsWorld::ReportMissing(const Collider& c) {
     }
 }
 
-std::size_t PhysicsWorld::colliderCount() const { return _inWorld; }
+std::size_t PhysicsWorld::colliderCount() const {
+    return _inWorld;
+}
 
 // ---- membership ----
 
@@ -313,7 +405,6 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::MakeShape(const Collider::ShapeS
     }
     return nullptr;
 }
-
 
 void PhysicsWorld::SyncColliders() {
     for (std::size_t i = 0; i < _moving.size();) {
@@ -577,9 +668,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     if (!callback.hasHit()) {
         return std::nullopt;
     }
+    btScalar fraction = callback.m_closestHitFraction;
+    btVector3 normal = callback.normal;
+    RefineRoundHit(*callback.m_collisionObject, from, to, distance, fraction, normal);
     Collider* c = ColliderOf(callback.m_collisionObject);
-    return RaycastHit{c, &c->sceneObject(), Glm(from.lerp(to, callback.m_closestHitFraction)), Glm(callback.normal),
-                      callback.m_closestHitFraction * distance};
+    return RaycastHit{c, &c->sceneObject(), Glm(from.lerp(to, fraction)), Glm(normal.normalized()),
+                      fraction * distance};
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,

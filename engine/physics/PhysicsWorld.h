@@ -28,17 +28,18 @@ struct PhysicsWorldRaw;
 //   PhysicsWorld physics;       // before any collider is enabled
 //   engine.AddSystem(physics);
 //
-// One world is current at a time: the newest one made. Colliders enabled while no world exists
-// stay out (see Collider). Destroying the world takes every collider out, without events, and
-// removes it from the current engine's systems.
+// One world is current at a time: the newest one made. Make it before enabling colliders: one
+// enabled while no world exists logs an error (once until a world is made) and stays out until it
+// is enabled again. Destroying the world takes every collider out, without events, and removes it
+// from the current engine's systems.
 //
 // Each physics step syncs moved colliders, then finds overlaps between pairs where at least one
 // collider is a trigger and at least one is not static (colliders on the same object never pair),
 // and sends OnTriggerEnter when an overlap begins, OnTriggerStay on every step while it lasts and
 // OnTriggerExit when it ends, or when either collider is disabled or destroyed. Each event goes to
-// every component not being destroyed on both objects, each getting the other collider: the
-// trigger's object first (the older collider's when both are triggers). Order within a step:
-// exits, then enters and stays, pair by pair in the creation order of their colliders.
+// every component not being destroyed (disabled ones too) on both objects, each getting the other
+// collider: the trigger's object first (the older collider's when both are triggers). Order within
+// a step: exits, then enters and stays, pair by pair in the creation order of their colliders.
 // Hooks may enable, disable, create or destroy colliders; an exit caused that way follows the
 // event being delivered.
 class PhysicsWorld : public FrameSystem {
@@ -53,13 +54,13 @@ public:
 
     void PhysicsStep(float step) override;
 
-    // Brings the Bullet shapes of moved or resized colliders up to date; each step does it first.
+    // Brings the collision shapes of moved or resized colliders up to date; each step does it first.
     // Static colliders are not looked at.
     void SyncColliders();
 
     // Every collider the ray crosses within maxDistance (at most 10,000), once each at its nearest
-    // point, nearest first. A zero direction or a distance <= 0 finds nothing. Rays starting
-    // inside a collider may miss it.
+    // point, nearest first; colliders are where the last sync put them. A zero direction or a
+    // distance <= 0 finds nothing. Rays starting inside a collider may miss it.
     std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                        std::uint32_t layerMask = 0xFFFFFFFF, bool hitTriggers = true) const;
     // The nearest of those.
@@ -120,7 +121,7 @@ private:
 
     std::vector<Collider*> _members; // registered with this world, enabled or not
     std::vector<Collider*> _moving;  // in the world and not static
-    std::vector<Overlap> _overlaps; // sorted by the ids of (a, b)
+    std::vector<Overlap> _overlaps;  // sorted by the ids of (a, b)
     std::vector<Overlap> _found;
     std::vector<Overlap> _ended;
     std::vector<Exit> _exits;            // due, from colliders taken out while delivering

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-btCollisionWorld& PhysicsWorldRaw::World(const PhysicsWorld& world) { return *world._world; }
+btCollisionWorld& PhysicsWorldRaw::World(const PhysicsWorld& world) {
+    return *world._world;
+}
 
-btCollisionObject* PhysicsWorldRaw::Body(const Collider& collider) { return collider._body.get(); }
+btCollisionObject* PhysicsWorldRaw::Body(const Collider& collider) {
+    return collider._body.get();
+}
 
 Collider* PhysicsWorldRaw::ColliderOf(const btCollisionObject& body) {
     return static_cast<Collider*>(body.getUserPointer());

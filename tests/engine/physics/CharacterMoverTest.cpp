@@ -2,6 +2,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
+#include <string>
 
 #include "support/PhysicsTestWorld.h"
 
@@ -14,7 +16,9 @@ constexpr float kDt = 1.0f / 60.0f;
 class HitCounter : public Component {
 public:
     std::map<std::string, int> hits;
+    int enters = 0;
     void OnMoverHit(Collider& hit) override { ++hits[hit.sceneObject().name]; }
+    void OnTriggerEnter(Collider&) override { ++enters; }
 };
 
 class CharacterMoverTest : public ::testing::Test {
@@ -37,6 +41,27 @@ protected:
 
     PhysicsTestWorld world;
 };
+
+void Stairs(PhysicsTestWorld& w) {
+    for (int i = 0; i < 6; ++i) {
+        const float top = 0.25f * static_cast<float>(i + 1);
+        w.Box("step", {0, top * 0.5f, 2.0f + 0.4f * static_cast<float>(i) + 5.0f}, {4, top, 10});
+    }
+}
+
+// A slab tilted about x whose top surface starts at z = 2, y = 0 and rises to `top`.
+void Ramp(PhysicsTestWorld& w, float degrees, float top) {
+    const float rad = glm::radians(degrees);
+    const float length = top / std::sin(rad);
+    const float thick = 0.5f;
+    // Centre of the slab: half along the slope, half the thickness below its top face.
+    const glm::vec3 along(0, std::sin(rad), std::cos(rad));
+    const glm::vec3 below(0, -std::cos(rad), std::sin(rad));
+    const glm::vec3 c = glm::vec3(0, 0, 2) + along * (length * 0.5f) + below * (thick * 0.5f);
+    w.Box("ramp", c, {4, thick, length}, {true, false, 0, {-degrees, 0, 0}});
+    // A landing at the top.
+    w.Box("landing", {0, top * 0.5f, 2.0f + top / std::tan(rad) + 5.0f - 0.01f}, {4, top, 10});
+}
 
 } // namespace
 
@@ -79,6 +104,10 @@ struct ClimbCase {
     float topHeight;
 };
 
+void PrintTo(const ClimbCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CharacterMoverClimb : public CharacterMoverTest, public ::testing::WithParamInterface<ClimbCase> {};
 
 TEST_P(CharacterMoverClimb, ClimbsOnlyStepsAndSlopesWithinItsLimits) {
@@ -99,31 +128,6 @@ TEST_P(CharacterMoverClimb, ClimbsOnlyStepsAndSlopesWithinItsLimits) {
     EXPECT_TRUE(mover.isGrounded());
 }
 
-namespace {
-
-void Stairs(PhysicsTestWorld& w) {
-    for (int i = 0; i < 6; ++i) {
-        const float top = 0.25f * static_cast<float>(i + 1);
-        w.Box("step", {0, top * 0.5f, 2.0f + 0.4f * static_cast<float>(i) + 5.0f}, {4, top, 10});
-    }
-}
-
-// A slab tilted about x whose top surface starts at z = 2, y = 0 and rises to `top`.
-void Ramp(PhysicsTestWorld& w, float degrees, float top) {
-    const float rad = glm::radians(degrees);
-    const float length = top / std::sin(rad);
-    const float thick = 0.5f;
-    // Centre of the slab: half along the slope, half the thickness below its top face.
-    const glm::vec3 along(0, std::sin(rad), std::cos(rad));
-    const glm::vec3 below(0, -std::cos(rad), std::sin(rad));
-    const glm::vec3 c = glm::vec3(0, 0, 2) + along * (length * 0.5f) + below * (thick * 0.5f);
-    w.Box("ramp", c, {4, thick, length}, {true, false, 0, {-degrees, 0, 0}});
-    // A landing at the top.
-    w.Box("landing", {0, top * 0.5f, 2.0f + top / std::tan(rad) + 5.0f - 0.01f}, {4, top, 10});
-}
-
-} // namespace
-
 INSTANTIATE_TEST_SUITE_P(
     Geometry, CharacterMoverClimb,
     ::testing::Values(ClimbCase{"StairsOfQuarterSteps", Stairs, true, 1.5f},
@@ -141,6 +145,10 @@ struct TunnelCase {
     glm::vec3 displacement;
     int moves;
 };
+
+void PrintTo(const TunnelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CharacterMoverTunnel : public CharacterMoverTest, public ::testing::WithParamInterface<TunnelCase> {};
 
@@ -163,11 +171,28 @@ INSTANTIATE_TEST_SUITE_P(Speeds, CharacterMoverTunnel,
 TEST_F(CharacterMoverTest, ReportsEachSolidColliderTouchedOncePerMoveAndPassesThroughTriggers) {
     world.Floor();
     world.Box("wall", {0, 1.5f, 1.5f}, {10, 3, 0.3f});
-    world.Box("zone", {0, 1, 0.6f}, {4, 2, 0.4f}, {true, true});
+    auto& zone = world.Box("zone", {0, 1, 0.6f}, {4, 2, 0.4f}, {true, true});
+    auto& zoneCounter = zone.sceneObject().AddComponent<HitCounter>();
     auto& mover = world.Mover("player", {0, 0.5f, 0});
     auto& counter = mover.sceneObject().AddComponent<HitCounter>();
     Settle(mover);
     counter.hits.clear();
-    mover.Move({0.3f, -0.01f, 5.0f}); // through the trigger, into the wall, sliding along it
+    mover.Move({0.3f, -0.01f, 5.0f}); // into the trigger, then the wall behind it, sliding along it
     EXPECT_EQ(counter.hits, (std::map<std::string, int>{{"floor", 1}, {"wall", 1}}));
+    world.Step();
+    EXPECT_EQ(zoneCounter.enters, 1);
+    EXPECT_EQ(counter.enters, 1);
+}
+
+TEST_F(CharacterMoverTest, WalksDownStairsWithoutLeavingTheGround) {
+    world.Floor();
+    Stairs(world);
+    auto& mover = world.Mover("player", {0, 2.0f, 8.0f});
+    Settle(mover);
+    ASSERT_NEAR(Feet(mover), 1.5f + mover.skinWidth, 0.01f);
+    for (int i = 0; i < 120; ++i) {
+        mover.Move(glm::vec3(0.0f, -1.0f, -4.0f) * kDt); // a game's small push down while grounded
+        ASSERT_TRUE(mover.isGrounded()) << "frame " << i << " at z = " << mover.transform().position().z;
+    }
+    EXPECT_NEAR(Feet(mover), mover.skinWidth, 0.01f);
 }

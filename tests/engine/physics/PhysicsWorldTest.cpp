@@ -1,0 +1,222 @@
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/PhysicsTestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+using Opt = PhysicsTestWorld::Options;
+
+std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+    std::vector<std::string> names;
+    for (const RaycastHit& h : hits) {
+        names.push_back(h.sceneObject->name);
+    }
+    return names;
+}
+
+std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+    std::vector<std::string> names;
+    for (const Collider* c : colliders) {
+        names.push_back(c->sceneObject().name);
+    }
+    return names;
+}
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    PhysicsTestWorld world;
+};
+
+} // namespace
+
+TEST_F(PhysicsWorldTest, RayThroughTwoWallsReportsBothNearestFirst) {
+    world.Floor();
+    // Made far wall first, so creation order is not what sorts them.
+    auto& far = world.Box("far", {7.25f, 1.5f, 0}, {0.5f, 3, 4});
+    auto& near = world.Box("near", {3.25f, 1.5f, 0}, {0.5f, 3, 4});
+    const auto hits = world.physics.RaycastAll({0, 1, 0.5f}, {2, 0, 0}, 20.0f); // direction need not be unit
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider, &near);
+    EXPECT_NEAR(hits[0].distance, 3.0f, 1e-3f);
+    ExpectNear(hits[0].point, {3, 1, 0.5f});
+    ExpectNear(hits[0].normal, {-1, 0, 0});
+    EXPECT_EQ(hits[1].collider, &far);
+    EXPECT_NEAR(hits[1].distance, 7.0f, 1e-3f);
+    ExpectNear(hits[1].point, {7, 1, 0.5f});
+
+    const auto nearest = world.physics.Raycast({0, 1, 0.5f}, {1, 0, 0}, 20.0f);
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_EQ(nearest->collider, &near);
+    EXPECT_NEAR(nearest->distance, 3.0f, 1e-3f);
+}
+
+struct RayCase {
+    const char* name;
+    glm::vec3 direction;
+    float maxDistance;
+    std::uint32_t layerMask;
+    bool hitTriggers;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PhysicsRayFilter : public PhysicsWorldTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(PhysicsRayFilter, KeepsOnlyWhatTheRayMayHit) {
+    world.Box("solid0", {3, 0, 0}, {0.5f, 2, 2}, {true, false, 0});
+    world.Box("trigger0", {5, 0, 0}, {0.5f, 2, 2}, {true, true, 0});
+    world.Box("solid2", {7, 0, 0}, {0.5f, 2, 2}, {true, false, 2});
+    const RayCase& c = GetParam();
+    EXPECT_EQ(Names(world.physics.RaycastAll({0, 0, 0}, c.direction, c.maxDistance, c.layerMask, c.hitTriggers)),
+              c.expected);
+    const auto nearest = world.physics.Raycast({0, 0, 0}, c.direction, c.maxDistance, c.layerMask, c.hitTriggers);
+    ASSERT_EQ(nearest.has_value(), !c.expected.empty());
+    if (nearest) {
+        EXPECT_EQ(nearest->sceneObject->name, c.expected.front());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsRayFilter,
+    ::testing::Values(RayCase{"Everything", {1, 0, 0}, 20, 0xFFFFFFFF, true, {"solid0", "trigger0", "solid2"}},
+                      RayCase{"NoTriggers", {1, 0, 0}, 20, 0xFFFFFFFF, false, {"solid0", "solid2"}},
+                      RayCase{"Layer2Only", {1, 0, 0}, 20, 1u << 2, true, {"solid2"}},
+                      RayCase{"Layer0NoTriggers", {1, 0, 0}, 20, 1u << 0, false, {"solid0"}},
+                      RayCase{"ShortRay", {1, 0, 0}, 4, 0xFFFFFFFF, true, {"solid0"}},
+                      RayCase{"Backwards", {-1, 0, 0}, 20, 0xFFFFFFFF, true, {}},
+                      RayCase{"ZeroDirection", {0, 0, 0}, 20, 0xFFFFFFFF, true, {}},
+                      RayCase{"ZeroDistance", {1, 0, 0}, 0, 0xFFFFFFFF, true, {}}),
+    [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
+
+struct ShapeCase {
+    const char* name;
+    std::function<Collider&(SceneObject&)> add;
+    glm::vec3 scale;
+    glm::vec3 euler;
+    Bounds expected; // object at the origin
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PhysicsShape : public PhysicsWorldTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+// The bounds are worked out on our side, the ray hits by Bullet's shape: both must follow the
+// object's scale and rotation the same way.
+TEST_P(PhysicsShape, FollowsScaleAndRotation) {
+    const ShapeCase& c = GetParam();
+    SceneObject& o = CreateObject("shape");
+    o.transform().SetLocalScale(c.scale);
+    o.transform().SetEulerAngles(c.euler);
+    Collider& collider = c.add(o);
+    collider.isStatic = false;
+    world.Step(); // sizes set after enabling are picked up by the sync
+    const Bounds b = collider.worldBounds();
+    ExpectNear(b.min, c.expected.min);
+    ExpectNear(b.max, c.expected.max);
+    const auto top = world.physics.Raycast({c.expected.center().x, 50, c.expected.center().z}, {0, -1, 0}, 100);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_NEAR(top->point.y, c.expected.max.y, 1e-3f);
+    const auto side = world.physics.Raycast({50, c.expected.center().y, c.expected.center().z}, {-1, 0, 0}, 100);
+    ASSERT_TRUE(side.has_value());
+    EXPECT_NEAR(side->point.x, c.expected.max.x, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PhysicsShape,
+                         ::testing::Values(ShapeCase{"BoxScaledAndOffset",
+                                                     [](SceneObject& o) -> Collider& {
+                                                         auto& b = o.AddComponent<BoxCollider>();
+                                                         b.size = {1, 2, 3};
+                                                         b.center = {1, 0, 0};
+                                                         return b;
+                                                     },
+                                                     {2, 1, 1},
+                                                     {0, 0, 0},
+                                                     {{1, -1, -1.5f}, {3, 1, 1.5f}}},
+                                           ShapeCase{"BoxTurnedAboutY",
+                                                     [](SceneObject& o) -> Collider& {
+                                                         auto& b = o.AddComponent<BoxCollider>();
+                                                         b.size = {4, 1, 2};
+                                                         return b;
+                                                     },
+                                                     {1, 1, 1},
+                                                     {0, 90, 0},
+                                                     {{-1, -0.5f, -2}, {1, 0.5f, 2}}},
+                                           ShapeCase{"SphereTakesTheLargestScale",
+                                                     [](SceneObject& o) -> Collider& {
+                                                         auto& s = o.AddComponent<SphereCollider>();
+                                                         s.radius = 1;
+                                                         return s;
+                                                     },
+                                                     {1, -3, 2},
+                                                     {0, 0, 0},
+                                                     {{-3, -3, -3}, {3, 3, 3}}},
+                                           ShapeCase{"CapsuleLyingAlongX",
+                                                     [](SceneObject& o) -> Collider& {
+                                                         auto& c = o.AddComponent<CapsuleCollider>();
+                                                         c.radius = 0.5f;
+                                                         c.height = 3;
+                                                         return c;
+                                                     },
+                                                     {2, 1, 1},
+                                                     {0, 0, 90},
+                                                     {{-1.5f, -1, -1}, {1.5f, 1, 1}}}),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsWorldTest, MovedCollidersAreSeenAfterTheNextSyncButStaticOnesNever) {
+    auto& moving = world.Box("moving", {3, 0, 0}, glm::vec3(1), {false});
+    auto& level = world.Box("level", {3, 0, 5}, glm::vec3(1), {true});
+    moving.transform().SetPosition({6, 0, 0});
+    level.transform().SetPosition({6, 0, 5});
+    EXPECT_NEAR(world.physics.Raycast({0, 0, 0}, {1, 0, 0}, 20)->distance, 2.5f, 1e-3f); // not synced yet
+    world.physics.SyncColliders();
+    EXPECT_NEAR(world.physics.Raycast({0, 0, 0}, {1, 0, 0}, 20)->distance, 5.5f, 1e-3f);
+    world.Step();
+    EXPECT_NEAR(world.physics.Raycast({0, 0, 5}, {1, 0, 0}, 20)->distance, 2.5f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, OverlapSphereFindsWhatTouchesItInCreationOrder) {
+    world.Box("wall", {3, 0, 0}, {1, 2, 2});                           // face at x = 2.5
+    world.Sphere("ball", {-2, 0, 0}, 0.5f, {false});                   // reaches x = -1.5
+    world.Box("zone", {0, 3, 0}, {1, 1, 1}, {true, true});             // bottom at y = 2.5
+    world.Box("far", {0, 0, 4}, {1, 1, 1}, {true, false, 3});          // face at z = 3.5
+    world.Box("inside", {0, 0, 0}, glm::vec3(0.2f), {true, false, 3}); // wholly inside the sphere
+    const PhysicsWorld& p = world.physics;
+    EXPECT_EQ(Names(p.OverlapSphere({0, 0, 0}, 2.6f)), (std::vector<std::string>{"wall", "ball", "zone", "inside"}));
+    EXPECT_EQ(Names(p.OverlapSphere({0, 0, 0}, 2.6f, 0xFFFFFFFF, false)),
+              (std::vector<std::string>{"wall", "ball", "inside"}));
+    EXPECT_EQ(Names(p.OverlapSphere({0, 0, 0}, 3.6f, 1u << 3)), (std::vector<std::string>{"far", "inside"}));
+    EXPECT_EQ(Names(p.OverlapSphere({0, 0, 0}, 1.4f)), (std::vector<std::string>{"inside"}));
+    EXPECT_TRUE(p.OverlapSphere({0, 0, 0}, -1.0f).empty());
+}
+
+TEST(PhysicsWorldRules, ColliderEnabledWithNoWorldStaysOutAndSaysSoOnce) {
+    TestWorld bare;
+    LogCapture log;
+    auto& a = CreateObject("a").AddComponent<SphereCollider>();
+    CreateObject("b").AddComponent<SphereCollider>();
+    EXPECT_EQ(log.Count(LogLevel::Error, "no PhysicsWorld"), 1);
+    PhysicsWorld physics;
+    bare.engine.AddSystem(physics);
+    EXPECT_EQ(physics.colliderCount(), 0u);
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    EXPECT_EQ(physics.colliderCount(), 1u);
+}
