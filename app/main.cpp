@@ -119,12 +119,6 @@ int main(int argc, char** argv) {
         return Fail(2, "unknown scene '" + options.scene + "' (MainMenu, Map3, BackDoor or OldSchool)");
     }
 
-    if (SceneName::IsLevel(options.scene)) {
-        if (auto level = LevelLibrary::Get(options.scene); !level) {
-            return Fail(1, level.error());
-        }
-    }
-
     if (!options.trace.empty()) {
         if (!engine::Trace::Open(options.trace)) {
             return Fail(1, "cannot write the trace file " + options.trace);
@@ -149,6 +143,12 @@ int main(int argc, char** argv) {
         return Fail(1, tuning.error());
     }
     TuningAssets::SetShared(tuning.value().get());
+
+    if (SceneName::IsLevel(options.scene)) {
+        if (auto level = LevelLibrary::Get(options.scene); !level) {
+            return Fail(1, level.error());
+        }
+    }
 
     engine::SettingsStore store(dataDir / "settings.db");
     engine::SettingsStore::SetShared(&store);
