@@ -23,6 +23,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
@@ -39,28 +40,14 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-// A small deterministic generator, so every run sees the same level and the same queries.
-class Lcg {
-public:
-    explicit Lcg(std::uint32_t seed) : _state(seed) {}
-    float Next() {
-        _state = _state * 1664525u + 1013904223u;
-        return static_cast<float>(_state >> 8) / static_cast<float>(1u << 24);
-    }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-
-private:
-    std::uint32_t _state;
-};
-
 NavInputGeometry Level(float sizeX, float sizeZ, int walls) {
     NavInputGeometry g;
     g.AddBox({0, -0.25f, 0}, {sizeX, 0.5f, sizeZ});
-    Lcg random(12345);
+    Random::InitState(12345); // the same level every run
     for (int i = 0; i < walls; ++i) {
-        const float length = random.Range(4, 16);
-        const glm::vec3 at(random.Range(-sizeX / 2 + 8, sizeX / 2 - 8), 1.5f,
-                           random.Range(-sizeZ / 2 + 8, sizeZ / 2 - 8));
+        const float length = Random::Range(4.0f, 16.0f);
+        const glm::vec3 at(Random::Range(-sizeX / 2 + 8, sizeX / 2 - 8), 1.5f,
+                           Random::Range(-sizeZ / 2 + 8, sizeZ / 2 - 8));
         g.AddBox(at, i % 2 ? glm::vec3(length, 3, 0.5f) : glm::vec3(0.5f, 3, length));
     }
     return g;
@@ -84,9 +71,9 @@ NavMesh& SharedMesh() {
 // Points on the walkable floor, spread over the level.
 std::vector<glm::vec3> FloorPoints(const NavMesh& mesh, int count, std::uint32_t seed) {
     std::vector<glm::vec3> points;
-    Lcg random(seed);
+    Random::InitState(seed);
     while (static_cast<int>(points.size()) < count) {
-        const auto s = mesh.SamplePosition({random.Range(-58, 58), 0, random.Range(-58, 58)}, 1.0f, -1);
+        const auto s = mesh.SamplePosition({Random::Range(-58.0f, 58.0f), 0, Random::Range(-58.0f, 58.0f)}, 1.0f, -1);
         if (s.found) {
             points.push_back(s.position);
         }
@@ -135,9 +122,8 @@ void Compare(benchmark::State& state, double callsPerBatch, Engine&& engineBatch
 void BM_SamplePosition(benchmark::State& state) {
     const NavMesh& mesh = SharedMesh();
     std::vector<glm::vec3> points = FloorPoints(mesh, 256, 7);
-    Lcg lift(3);
     for (glm::vec3& p : points) {
-        p.y += lift.Range(0, 1.5f); // above the floor, as an object's position is
+        p.y += Random::Range(0.0f, 1.5f); // above the floor, as an object's position is
     }
     dtNavMeshQuery& query = NavMeshRaw::Query(mesh);
     dtQueryFilter filter;
@@ -236,13 +222,26 @@ void BM_CrowdFrame(benchmark::State& state) {
     };
     std::vector<Walker> walkers;
     const std::vector<glm::vec3> starts = FloorPoints(mesh, count, 21);
-    const std::vector<glm::vec3> goals = FloorPoints(mesh, count, 22);
+    // Goals far from the start are in another polygon, so that NavAgent plans anew as the raw crowd
+    // does instead of sliding the end of its path; divergence_m confirms the walks stay the same.
+    const std::vector<glm::vec3> candidates = FloorPoints(mesh, 4 * count, 22);
+    std::vector<glm::vec3> goals;
+    for (std::size_t i = 0, c = 0; i < starts.size(); ++i) {
+        while (glm::distance(candidates[c % candidates.size()], starts[i]) < 40.0f) {
+            ++c;
+        }
+        goals.push_back(candidates[c++ % candidates.size()]);
+    }
     for (int i = 0; i < count; ++i) {
         SceneObject& o = CreateObject("agent" + std::to_string(i));
         o.transform().SetPosition(starts[static_cast<std::size_t>(i)]);
         NavAgent& agent = o.AddComponent<NavAgent>();
-        const glm::vec3 placed = o.transform().position();
-        walkers.push_back({&agent, raw->addAgent(&placed.x, &params), {placed, goals[static_cast<std::size_t>(i)]}});
+        // The raw crowd gets what NavWorld hands its crowd: the nearest mesh point, snapped again.
+        const NavMeshRaw::Nearest n =
+            NavMeshRaw::FindNearest(mesh, starts[static_cast<std::size_t>(i)], extents, filter);
+        walkers.push_back({&agent,
+                           raw->addAgent(&n.position.x, &params),
+                           {o.transform().position(), goals[static_cast<std::size_t>(i)]}});
     }
     auto send = [&](Walker& w) {
         const glm::vec3 goal = w.ends[w.heading];

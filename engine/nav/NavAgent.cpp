@@ -43,6 +43,11 @@ bool Pending(const dtCrowdAgent& a) {
            a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
+// Has a path, or one on the way.
+bool Following(const dtCrowdAgent& a) {
+    return a.targetState == DT_CROWDAGENT_TARGET_VALID || Pending(a);
+}
+
 } // namespace
 
 dtCrowdAgent& NavAgent::crowdAgent() const {
@@ -106,7 +111,7 @@ void NavAgent::BeforeStep(bool replan) {
     ApplyParams();
     if (replan && _hasDestination) {
         dtCrowdAgent& a = crowdAgent();
-        if (a.targetState == DT_CROWDAGENT_TARGET_VALID || Pending(a)) {
+        if (Following(a)) {
             _world->_crowd->requestMoveTarget(_crowdIndex, a.targetRef, a.targetPos);
             ForgetPathCache();
         }
@@ -144,9 +149,7 @@ void NavAgent::AfterStep(float deltaTime) {
 }
 
 void NavAgent::Relocate(glm::vec3 position) {
-    const dtQueryFilter& filter = *_world->_crowd->getFilter(_filterIndex);
-    const NavMeshRaw::Nearest nearest =
-        NavMeshRaw::FindNearest(_world->mesh(), position, glm::vec3(NavMesh::SEARCH_EXTENT), filter);
+    const NavWorld::Snapped nearest = _world->Snap(position, _filterIndex);
     if (nearest.ref == 0) {
         WritePosition(Vec(crowdAgent().npos)); // nowhere on the mesh to follow it to
         return;
@@ -154,7 +157,7 @@ void NavAgent::Relocate(glm::vec3 position) {
     dtCrowdAgent& a = crowdAgent();
     const dtPolyRef targetRef = a.targetRef;
     const glm::vec3 targetPos = Vec(a.targetPos);
-    const bool following = _hasDestination && (a.targetState == DT_CROWDAGENT_TARGET_VALID || Pending(a));
+    const bool following = _hasDestination && Following(a);
     Place(nearest.ref, nearest.position);
     if (following) {
         _world->_crowd->requestMoveTarget(_crowdIndex, targetRef, glm::value_ptr(targetPos));
@@ -193,21 +196,19 @@ bool NavAgent::SetDestination(glm::vec3 target) {
         return false;
     }
     ApplyParams(); // the area mask may have changed since the last frame
-    const dtQueryFilter* filter = _world->_crowd->getFilter(_filterIndex);
-    const NavMeshRaw::Nearest nearest =
-        NavMeshRaw::FindNearest(_world->mesh(), target, glm::vec3(NavMesh::SEARCH_EXTENT), *filter);
+    const NavWorld::Snapped nearest = _world->Snap(target, _filterIndex);
     if (nearest.ref == 0) {
         return false;
     }
     dtCrowdAgent& a = crowdAgent();
-    if (_hasDestination && (a.targetState == DT_CROWDAGENT_TARGET_VALID || Pending(a))) {
+    if (_hasDestination && Following(a)) {
         if (nearest.position == _destination) {
             return true; // asked again for the same point, as chase code does every frame
         }
         // A target still in the same polygon slides the end of the path instead of planning anew.
         if (a.targetState == DT_CROWDAGENT_TARGET_VALID && nearest.ref == a.targetRef &&
             a.corridor.moveTargetPosition(glm::value_ptr(nearest.position), &NavMeshRaw::Query(_world->mesh()),
-                                          filter) &&
+                                          _world->_crowd->getFilter(_filterIndex)) &&
             glm::distance(Vec(a.corridor.getTarget()), nearest.position) < 1e-3f) {
             dtVcopy(a.targetPos, a.corridor.getTarget());
             _destination = nearest.position;
@@ -232,11 +233,7 @@ glm::vec3 NavAgent::destination() const {
 }
 
 bool NavAgent::hasPath() const {
-    if (!inCrowd() || !_hasDestination) {
-        return false;
-    }
-    const dtCrowdAgent& a = crowdAgent();
-    return a.targetState == DT_CROWDAGENT_TARGET_VALID || Pending(a);
+    return inCrowd() && _hasDestination && Following(crowdAgent());
 }
 
 bool NavAgent::pathPending() const {
@@ -364,9 +361,7 @@ bool NavAgent::Warp(glm::vec3 position) {
         ForgetPathCache();
         return true;
     }
-    const dtQueryFilter& filter = *_world->_crowd->getFilter(_filterIndex);
-    const NavMeshRaw::Nearest nearest =
-        NavMeshRaw::FindNearest(_world->mesh(), position, glm::vec3(NavMesh::SEARCH_EXTENT), filter);
+    const NavWorld::Snapped nearest = _world->Snap(position, _filterIndex);
     if (nearest.ref == 0) {
         return false;
     }

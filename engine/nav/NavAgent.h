@@ -19,7 +19,8 @@ class NavWorld;
 //
 // The world owns the position: each frame it writes the agent's position to the object. An object
 // moved by someone else between frames (or by its parent) is taken as a warp to the mesh point
-// nearest its new place, except that the agent keeps its destination and re-plans from there.
+// nearest its new place, except that the agent keeps its destination and re-plans from there; with
+// no mesh within NavMesh::SEARCH_EXTENT of the new place, the object goes back to the agent.
 class NavAgent : public Component {
 public:
     // Top speed, metres per second.

@@ -34,6 +34,7 @@ namespace engine {
 namespace {
 
 static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "volume polygon lists store 32-bit references");
+static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "vertices are copied to Recast as packed floats");
 
 constexpr int MAX_PATH_POLYS = 256;
 constexpr int MAX_QUERY_NODES = 2048;

@@ -21,6 +21,8 @@ namespace engine {
 //
 // Area masks: bit 0 (value 1) is the walkable area, the only area the builder makes; -1 means all.
 // Volume passages are walkable floor too. Polygons of a blocked volume are left out of every query.
+// The mesh lies on floors at whole multiples of the cell height, and up to one cell height above
+// other floors.
 class NavMesh {
 public:
     static constexpr int MAX_VOLUMES = 62;

@@ -62,6 +62,12 @@ int NavWorld::FilterIndex(int areaMask) {
     return i;
 }
 
+NavWorld::Snapped NavWorld::Snap(glm::vec3 point, int filterIndex) const {
+    const NavMeshRaw::Nearest nearest =
+        NavMeshRaw::FindNearest(_mesh, point, glm::vec3(NavMesh::SEARCH_EXTENT), *_crowd->getFilter(filterIndex));
+    return {nearest.ref, nearest.position};
+}
+
 bool NavWorld::Add(NavAgent& agent, glm::vec3 position) {
     if (!_crowd) {
         return false;
@@ -73,9 +79,7 @@ bool NavWorld::Add(NavAgent& agent, glm::vec3 position) {
     }
     const NavAgent::Applied wanted = agent.Wanted();
     const int filterIndex = FilterIndex(wanted.areaMask);
-    const dtQueryFilter& filter = *_crowd->getFilter(filterIndex);
-    const NavMeshRaw::Nearest nearest =
-        NavMeshRaw::FindNearest(_mesh, position, glm::vec3(NavMesh::SEARCH_EXTENT), filter);
+    const Snapped nearest = Snap(position, filterIndex);
     if (nearest.ref == 0) {
         Log::Warning(agent.DisplayName() + " is not near the navigation mesh and stays off it");
         return false;

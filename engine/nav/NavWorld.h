@@ -16,8 +16,9 @@ class NavMesh;
 
 // Moves the navigation agents on one mesh as a crowd. Add it to the engine with AddSystem: each
 // frame's LateStep (phase 5) plans their paths, steers them round each other and writes their
-// positions (and headings) to their objects. The newest world is the current one, which enabled
-// agents join. Destroying the world takes its agents off the mesh; it removes itself from the engine.
+// positions (and headings) to their objects. The most recently made world is the current one,
+// which enabled agents join. Destroying a world takes its agents off the mesh and removes it from
+// the engine.
 class NavWorld : public FrameSystem {
 public:
     // The mesh must outlive the world. [Limits: 1 <= maxAgents]
@@ -26,7 +27,7 @@ public:
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
 
-    // The newest live world, or nullptr.
+    // The most recently made world while it lives, else nullptr.
     static NavWorld* Current() { return _current; }
 
     NavMesh& mesh() { return _mesh; }
@@ -45,6 +46,12 @@ private:
     void Remove(NavAgent& agent);
     // The crowd filter for an area mask; the 16 Detour allows are handed out first come.
     int FilterIndex(int areaMask);
+    struct Snapped {
+        unsigned int ref; // 0 when there is none
+        glm::vec3 position;
+    };
+    // The mesh point nearest `point` within NavMesh::SEARCH_EXTENT that the filter lets through.
+    Snapped Snap(glm::vec3 point, int filterIndex) const;
 
     static inline NavWorld* _current = nullptr;
 
