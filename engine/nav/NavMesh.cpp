@@ -475,10 +475,14 @@ bool NavMesh::Adopt(std::uint8_t* tileData, int tileSize, std::string& error) {
 
 void NavMesh::Summarise() {
     const dtMeshTile* tile = SoleTile(*_navMesh);
-    _polygonCount = tile->header->polyCount;
+    _polygonCount = 0;
     double area = 0.0;
-    for (int i = 0; i < _polygonCount; ++i) {
+    for (int i = 0; i < tile->header->polyCount; ++i) {
         const dtPoly& p = tile->polys[i];
+        if (p.flags == 0) {
+            continue; // dropped as unreachable
+        }
+        ++_polygonCount;
         auto vertex = [&](int k) { return glm::make_vec3(&tile->verts[p.verts[k] * 3]); };
         const glm::vec3 a = vertex(0);
         for (int k = 2; k < p.vertCount; ++k) {
@@ -486,6 +490,50 @@ void NavMesh::Summarise() {
         }
     }
     _walkableArea = static_cast<float>(area);
+}
+
+int NavMesh::KeepReachableFrom(const std::vector<glm::vec3>& seeds) {
+    const dtMeshTile* tile = SoleTile(*_navMesh);
+    const dtPolyRef base = _navMesh->getPolyRefBase(tile);
+    const int count = tile->header->polyCount;
+    std::vector<char> reached(static_cast<std::size_t>(count), 0);
+    std::vector<int> open;
+    NavMeshRaw::SetAreaMask(*_filter, -1);
+    for (const glm::vec3& seed : seeds) {
+        const NavMeshRaw::Nearest nearest = NavMeshRaw::FindNearest(*this, seed, glm::vec3(SEARCH_EXTENT), *_filter);
+        if (nearest.ref != 0) {
+            const int index = static_cast<int>(_navMesh->decodePolyIdPoly(nearest.ref));
+            if (!reached[static_cast<std::size_t>(index)]) {
+                reached[static_cast<std::size_t>(index)] = 1;
+                open.push_back(index);
+            }
+        }
+    }
+    // Closed doors still connect: reachability is about the level's shape, not its state.
+    while (!open.empty()) {
+        const dtPoly& poly = tile->polys[open.back()];
+        open.pop_back();
+        for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+            const dtPolyRef neighbour = tile->links[l].ref;
+            if (neighbour == 0) {
+                continue;
+            }
+            const auto index = static_cast<std::size_t>(_navMesh->decodePolyIdPoly(neighbour));
+            if (!reached[index]) {
+                reached[index] = 1;
+                open.push_back(static_cast<int>(index));
+            }
+        }
+    }
+    int dropped = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!reached[static_cast<std::size_t>(i)] && tile->polys[i].flags != 0) {
+            _navMesh->setPolyFlags(base | static_cast<dtPolyRef>(i), 0);
+            ++dropped;
+        }
+    }
+    Summarise();
+    return dropped;
 }
 
 void NavMesh::SetVolumeBlocked(int index, bool blocked) {

@@ -73,6 +73,11 @@ public:
     float walkableArea() const { return _walkableArea; }
     const NavBuildSettings& settings() const { return _settings; }
 
+    // Drops every polygon that no walk from a seed can reach (roofs, sealed rooms), so queries
+    // never land there. Seeds further than SEARCH_EXTENT from the mesh are ignored. Returns how
+    // many polygons were dropped; the counts and area above then cover the kept ones only.
+    int KeepReachableFrom(const std::vector<glm::vec3>& seeds);
+
     int volumeCount() const { return static_cast<int>(_volumePolys.size()); }
     // Closes or opens a volume's passage. [Limits: 0 <= index < volumeCount()]
     void SetVolumeBlocked(int index, bool blocked);

@@ -232,6 +232,11 @@ LoadResult<LevelBuilder::Report> LevelBuilder::Build(const std::shared_ptr<const
             systems.SetNavMesh(nullptr);
             return Result::Fail(fileName + ": cannot build the navigation mesh (" + error + ")");
         }
+        // Roofs and sealed rooms are walkable to Recast but out of everybody's reach.
+        std::vector<glm::vec3> seeds = {level->playerStart, level->allyManager};
+        seeds.insert(seeds.end(), level->botSpawnPoints.begin(), level->botSpawnPoints.end());
+        seeds.insert(seeds.end(), level->coinSpawnPoints.begin(), level->coinSpawnPoints.end());
+        mesh->KeepReachableFrom(seeds);
         if (!cacheFile.empty()) {
             SaveCache(cacheFile, *mesh);
         }

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the way a level becomes a navigation mesh changes, so old caches are ignored.
-constexpr int NAV_CACHE_VERSION = 1;
+constexpr int NAV_CACHE_VERSION = 2;
 
 struct Library {
     fs::path levelsDir = fs::path(FACECHASE_ASSETS_DIR) / "levels";

@@ -170,6 +170,28 @@ TEST_F(NavMeshQueryTest, UnreachableOrOffMeshDestinationsEndAtTheNearestReachabl
     }
 }
 
+TEST_F(NavMeshBuildTest, KeepingWhatTheSeedsReachDropsTheIslandAndSurvivesASave) {
+    std::unique_ptr<NavMesh> mesh = Build(OpenLevel());
+    ASSERT_TRUE(mesh);
+    ASSERT_TRUE(mesh->SamplePosition(ISLAND_CENTER, 0.5f, -1).found) << "Recast walks the island's top";
+    const int before = mesh->polygonCount();
+    const float area = mesh->walkableArea();
+
+    EXPECT_GT(mesh->KeepReachableFrom({{-10, 0, 0}, {100, 0, 100}}), 0);
+    EXPECT_FALSE(mesh->SamplePosition(ISLAND_CENTER, 0.5f, -1).found);
+    EXPECT_TRUE(mesh->SamplePosition({10, 0, 5}, 0.5f, -1).found) << "both sides of the wall stay";
+    EXPECT_LT(mesh->polygonCount(), before);
+    // The island's top, eroded by the agent radius: some of its 25 square metres, and no more.
+    EXPECT_GT(area - mesh->walkableArea(), 8.0f);
+    EXPECT_LT(area - mesh->walkableArea(), 4.0f * ISLAND_HALF * ISLAND_HALF);
+
+    std::string error;
+    std::unique_ptr<NavMesh> loaded = NavMesh::Load(mesh->Save(), error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->polygonCount(), mesh->polygonCount());
+    EXPECT_FALSE(loaded->SamplePosition(ISLAND_CENTER, 0.5f, -1).found);
+}
+
 class NavMeshDoorTest : public QuietLog {
 protected:
     std::unique_ptr<NavMesh> rooms = Build(TwoRooms());
