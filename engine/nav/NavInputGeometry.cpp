@@ -5,7 +5,10 @@
 namespace engine {
 
 void NavInputGeometry::AddBox(glm::vec3 center, glm::vec3 size, float yawDegrees) {
-    const glm::quat turn = glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+    AddBox(center, size, glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
+}
+
+void NavInputGeometry::AddBox(glm::vec3 center, glm::vec3 size, const glm::quat& turn) {
     const glm::vec3 h = size * 0.5f;
     const glm::vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
     // Each face: its normal n and tangents u, v with cross(u, v) = n, so that the corners

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/nav/NavVolume.h"
@@ -23,6 +24,8 @@ struct NavInputGeometry {
 
     // Appends a solid box of the given full size, wound outward, turned by yawDegrees about +y.
     void AddBox(glm::vec3 center, glm::vec3 size, float yawDegrees = 0.0f);
+    // The same, turned by any rotation (a tilted ramp slab).
+    void AddBox(glm::vec3 center, glm::vec3 size, const glm::quat& rotation);
 };
 
 } // namespace engine

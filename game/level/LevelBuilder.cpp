@@ -1,6 +1,5 @@
 #include "game/level/LevelBuilder.h"
 
-#include <array>
 #include <fstream>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -26,35 +25,10 @@ constexpr float DOOR_SCALE = 10.0f;
 
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
-void AddBoxTriangles(engine::NavInputGeometry& geometry, const glm::vec3& center, const glm::vec3& half,
-                     const glm::quat& rotation) {
-    const int base = static_cast<int>(geometry.vertices.size());
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
-        geometry.vertices.push_back(center + rotation * corner);
-    }
-    // Two triangles a face; each wound so its normal points out of the box.
-    static constexpr std::array<std::array<int, 4>, 6> faces = {{
-        {0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3},
-    }};
-    for (const auto& f : faces) {
-        for (const auto& tri : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
-            std::array<int, 3> t = {base + tri[0], base + tri[1], base + tri[2]};
-            const glm::vec3& a = geometry.vertices[static_cast<std::size_t>(t[0])];
-            const glm::vec3& b = geometry.vertices[static_cast<std::size_t>(t[1])];
-            const glm::vec3& c = geometry.vertices[static_cast<std::size_t>(t[2])];
-            if (glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f - center) < 0.0f) {
-                std::swap(t[1], t[2]);
-            }
-            geometry.triangles.push_back(t);
-        }
-    }
-}
-
 engine::NavInputGeometry NavGeometry(const LevelData& level, const std::vector<LevelData::Solid>& solids) {
     engine::NavInputGeometry geometry;
     for (const LevelData::Solid& s : solids) {
-        AddBoxTriangles(geometry, s.center, s.halfExtents, s.rotation);
+        geometry.AddBox(s.center, s.halfExtents * 2.0f, s.rotation);
     }
     for (const LevelData::Door& d : level.doors) {
         // The walkable strip through the doorway becomes polygons of its own, closed with the door.
