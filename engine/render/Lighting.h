@@ -14,6 +14,15 @@ public:
     float intensity = 1.0f;
 };
 
+// A cone of light along its object's forward axis (the player's torch).
+class SpotLight : public Component {
+public:
+    glm::vec3 color{1.0f};
+    float range = 20.0f;
+    float spotAngle = 50.0f; // full cone angle, degrees
+    float intensity = 1.0f;
+};
+
 // The scene's ambient light and distance fog; the renderer uses the first one it finds.
 class SceneLighting : public Component {
 public:
