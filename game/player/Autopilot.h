@@ -1,0 +1,64 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Joystick;
+class ScriptedInput;
+class Toggle;
+} // namespace engine
+
+class SC_FPSController;
+
+// Plays the player for headless runs and scenario tests with the touches a person would make:
+// a thumb on the joystick, a finger dragged across the screen to turn, taps on the run toggle.
+// It never moves the player directly.
+class Autopilot : public engine::Component {
+public:
+    enum class Mode { Idle, Wander, Flee, GoTo };
+
+    Mode mode = Mode::Idle;
+    // Where GoTo heads; reached within `arriveDistance`.
+    glm::vec3 goal{0.0f};
+    float arriveDistance = 1.0f;
+    engine::Ref<engine::Joystick> joystick;
+    engine::Ref<engine::Toggle> runToggle;
+
+    Autopilot();
+    ~Autopilot() override;
+
+    void Start() override;
+    void Update() override;
+
+    bool arrived() const { return _arrived; }
+    // "idle", "wander" or "flee"; false for anything else.
+    static bool ParseMode(std::string_view name, Mode& mode);
+
+private:
+    void ChooseDestination();
+    void FollowRoute(SC_FPSController& player);
+    void Steer(SC_FPSController& player, glm::vec3 toward, float speed);
+    void ReleaseAll();
+
+    std::unique_ptr<engine::ScriptedInput> _input;
+    int _stickFinger = -1;
+    int _lookFinger = -1;
+    glm::vec2 _lookAt{0.0f};
+    bool _tapPending = false;
+    int _tapFinger = -1;
+    glm::vec3 _destination{0.0f};
+    bool _hasDestination = false;
+    std::vector<glm::vec3> _route;
+    std::size_t _corner = 0;
+    float _repathIn = 0.0f;
+    float _stuckFor = 0.0f;
+    glm::vec3 _lastPosition{0.0f};
+    bool _arrived = false;
+};
