@@ -1,4 +1,4 @@
 #pragma once
 
-// Which of the player's cameras shows the round.
+// Which camera the player sees the round through.
 enum class CamMode { CAM_FPS = 0, CAM_TPS = 1, CAM_TOP_DOWN = 2 };
