@@ -1,0 +1,24 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+// Follows the player from behind and above, easing its position and its aim each frame after
+// everything else has moved. Does nothing while `player` is unset or gone; it never looks for one.
+class TPSCamera : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> player;
+    float distance = 10.0f; // behind the player
+    float height = 5.0f;    // along the player's up
+    // In the player's frame: the point looked at, and a shift of the resting place.
+    glm::vec3 lookOffset{0.0f, 1.0f, 0.0f};
+    glm::vec3 cameraPosOffset{0.0f};
+    // Fractions of the remaining way covered per second (per frame: dt × speed, at most all of it).
+    float cameraSpeed = 1.0f;
+    float rotSpeed = 1.0f;
+
+    void LateUpdate() override;
+};
