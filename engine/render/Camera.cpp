@@ -46,19 +46,19 @@ Camera* Camera::main() {
     if (!Engine::HasCurrent()) {
         return nullptr;
     }
-    Camera* first = nullptr;
+    Camera* best = nullptr;
     for (Camera* c : FindObjectsOfType<Camera>()) {
         if (!c->isActiveAndEnabled()) {
             continue;
         }
-        if (c->sceneObject().CompareTag("MainCamera")) {
-            return c;
-        }
-        if (!first) {
-            first = c;
+        const bool better = !best || c->depth > best->depth ||
+                            (c->depth == best->depth && c->sceneObject().CompareTag("MainCamera") &&
+                             !best->sceneObject().CompareTag("MainCamera"));
+        if (better) {
+            best = c;
         }
     }
-    return first;
+    return best;
 }
 
 } // namespace engine

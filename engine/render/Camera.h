@@ -16,6 +16,8 @@ public:
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.1f;
     float farClipPlane = 500.0f;
+    // When several cameras are live, the one with the highest depth is the view.
+    float depth = 0.0f;
 
     // The screen in pixels when none is passed; independent of the input module.
     static inline glm::vec2 screenSize{1280.0f, 720.0f};
@@ -30,8 +32,8 @@ public:
     glm::vec3 WorldToScreenPoint(glm::vec3 world) const { return WorldToScreenPoint(world, screenSize); }
     glm::vec3 WorldToScreenPoint(glm::vec3 world, glm::vec2 screen) const;
 
-    // The first active and enabled camera on an object tagged "MainCamera", else the first active and
-    // enabled one; nullptr when there is none or no engine is running.
+    // The live (active and enabled) camera with the highest depth; on a tie, one on an object tagged
+    // "MainCamera", else the first found. nullptr when there is none or no engine is running.
     static Camera* main();
 };
 

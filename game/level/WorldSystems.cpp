@@ -11,14 +11,20 @@ WorldSystems* current = nullptr;
 WorldSystems::WorldSystems(engine::Engine& engine) : _engine(engine) {
     assert(!current && "WorldSystems: only one at a time");
     current = this;
+    _engine.AddSystem(_input);
+    _engine.AddSystem(_ui);
     _engine.AddSystem(_physics);
+    _engine.AddSystem(_audio);
 }
 
 WorldSystems::~WorldSystems() {
     // Colliders and agents leave their worlds as their objects go, so the objects go first.
     _engine.UnloadAll();
     SetNavMesh(nullptr);
+    _engine.RemoveSystem(_audio);
     _engine.RemoveSystem(_physics);
+    _engine.RemoveSystem(_ui);
+    _engine.RemoveSystem(_input);
     current = nullptr;
 }
 

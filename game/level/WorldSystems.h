@@ -2,16 +2,20 @@
 
 #include <memory>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 class Engine;
 }
 
-// The collision world for the whole run and the navigation world of the current level.
-// Owned outside the scenes, so nothing in a scene outlives the world it lives in.
+// The frame systems of a run: input, then the UI that reads it, the collision world and audio
+// for the whole run, and the navigation world of the current level. Owned outside the scenes, so
+// nothing in a scene outlives the world it lives in.
 class WorldSystems {
 public:
     explicit WorldSystems(engine::Engine& engine);
@@ -22,6 +26,7 @@ public:
     // Null while none is installed.
     static WorldSystems* Current();
 
+    engine::InputSystem& input() { return _input; }
     engine::PhysicsWorld& physics() { return _physics; }
     // The current level's navigation; null in scenes without one.
     engine::NavWorld* nav() { return _navWorld.get(); }
@@ -30,7 +35,10 @@ public:
 
 private:
     engine::Engine& _engine;
+    engine::InputSystem _input;
+    engine::UISystem _ui;
     engine::PhysicsWorld _physics;
+    engine::AudioSystem _audio;
     std::unique_ptr<engine::NavMesh> _navMesh;
     std::unique_ptr<engine::NavWorld> _navWorld;
 };

@@ -41,7 +41,7 @@ TEST(Camera, WorldToScreenPointFollowsTheCameraPose) {
     EXPECT_NEAR(cam.WorldToScreenPoint({-4, 2, 3}).z, -5.0f, 1e-4f) << "behind";
 }
 
-TEST(Camera, MainPrefersTheTaggedCameraAndSkipsDisabledOnes) {
+TEST(Camera, MainIsTheDeepestLiveCameraThenTheTaggedOne) {
     TestWorld world;
     EXPECT_EQ(Camera::main(), nullptr);
     Camera& first = CreateObject("first").AddComponent<Camera>();
@@ -49,6 +49,10 @@ TEST(Camera, MainPrefersTheTaggedCameraAndSkipsDisabledOnes) {
     EXPECT_EQ(Camera::main(), &first);
     tagged.sceneObject().tag = "MainCamera";
     EXPECT_EQ(Camera::main(), &tagged);
+    first.depth = 1.0f;
+    EXPECT_EQ(Camera::main(), &first) << "depth before the tag";
+    first.sceneObject().SetActive(false);
+    EXPECT_EQ(Camera::main(), &tagged);
     tagged.SetEnabled(false);
-    EXPECT_EQ(Camera::main(), &first);
+    EXPECT_EQ(Camera::main(), nullptr);
 }

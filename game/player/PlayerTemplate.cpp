@@ -1,0 +1,216 @@
+#include "game/player/PlayerTemplate.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioEmitter.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/TouchButton.h"
+#include "engine/ui/UIRect.h"
+#include "game/level/LevelData.h"
+#include "game/player/AnimatorControllers.h"
+#include "game/player/CamAnimatorControl.h"
+#include "game/player/DistanceMeter.h"
+#include "game/player/KnockBack.h"
+#include "game/player/PlayerAnimatorControl.h"
+#include "game/player/RunCamera.h"
+#include "game/player/SC_FPSController.h"
+#include "game/player/TPSCamera.h"
+#include "game/player/TopDownCamera.h"
+#include "game/state/GameTags.h"
+#include "game/state/TuningAssets.h"
+
+using engine::CreateObject;
+using engine::SceneObject;
+
+namespace {
+
+constexpr float EYE_HEIGHT = 1.65f;
+
+// A HUD element anchored to a corner of the screen, `min`/`max` in pixels from that anchor.
+engine::UIRect& Place(SceneObject& o, glm::vec2 anchor, glm::vec2 min, glm::vec2 max) {
+    auto& rect = o.AddComponent<engine::UIRect>();
+    rect.anchorMin = anchor;
+    rect.anchorMax = anchor;
+    rect.offsetMin = min;
+    rect.offsetMax = max;
+    return rect;
+}
+
+engine::AudioEmitter& Emitter(SceneObject& parent, const char* name, const char* clip) {
+    SceneObject& o = CreateObject(name, &parent.transform());
+    auto& emitter = o.AddComponent<engine::AudioEmitter>();
+    emitter.clip = engine::AudioClip::Load(std::string(FACECHASE_ASSETS_DIR) + "/sounds/player/" + clip);
+    emitter.loop = true;
+    emitter.playOnAwake = true;
+    emitter.SetEnabled(false); // the movement states switch them on
+    return emitter;
+}
+
+engine::Camera& AddCamera(SceneObject& o, float fov, float depth) {
+    auto& camera = o.AddComponent<engine::Camera>();
+    camera.fieldOfView = fov;
+    camera.depth = depth;
+    return camera;
+}
+
+} // namespace
+
+SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets) {
+    SceneObject& player = CreateObject("Player");
+    player.tag = std::string(GameTags::TAG_PLAYER);
+    player.transform().SetPosition(level.playerStart);
+    player.transform().SetEulerAngles({0.0f, level.playerYaw, 0.0f});
+
+    auto& mover = player.AddComponent<engine::CharacterMover>();
+    mover.height = 1.8f;
+    mover.radius = 0.4f;
+    mover.center = {0.0f, 0.9f, 0.0f};
+    auto& knock = player.AddComponent<KnockBack>();
+    knock.pushForce = 18.0f;
+    knock.decayRate = 5.0f;
+    player.AddComponent<DistanceMeter>();
+    auto& fps = player.AddComponent<SC_FPSController>();
+
+    // First-person rig: pivot (tilts) > camera rig (animated sway) > camera (zoom and bob) > torch.
+    SceneObject& pivot = CreateObject("Camera Pivot", &player.transform());
+    pivot.transform().SetLocalPosition({0.0f, EYE_HEIGHT, 0.0f});
+    SceneObject& rig = CreateObject("Camera Rig", &pivot.transform());
+    rig.AddComponent<engine::Animator>().runtimeAnimatorController = AnimatorControllers::CameraRig();
+    auto& rigControl = rig.AddComponent<CamAnimatorControl>();
+    SceneObject& fpsCamera = CreateObject("FPS Camera", &rig.transform());
+    fpsCamera.tag = "MainCamera";
+    auto& camera = AddCamera(fpsCamera, 60.0f, 2.0f);
+    auto& run = fpsCamera.AddComponent<RunCamera>();
+    run.cam = camera;
+    run.walkingFOV = 60.0f;
+    run.runningFOV = 72.0f;
+    run.changeSpeed = 30.0f;
+    run.walkingShakeSpeed = 9.0f;
+    run.walkingShakeBienDo = 0.025f;
+    run.isRunning = [] {
+        const SC_FPSController* p = SC_FPSController::instance.get();
+        return p && p->currState == CharacterState::RUNNING;
+    };
+    SceneObject& torch = CreateObject("Flashlight", &fpsCamera.transform());
+    auto& spot = torch.AddComponent<engine::SpotLight>();
+    spot.color = {1.0f, 0.95f, 0.85f};
+    spot.range = 22.0f;
+    spot.spotAngle = 55.0f;
+    torch.SetActive(false); // SetFlashLight switches it on
+
+    // Third person (also the death view) sits below the first person in depth, so the first-person
+    // view wins while both are live.
+    SceneObject& tps = CreateObject("TPS Camera");
+    auto& tpsCamera = AddCamera(tps, 60.0f, 1.0f);
+    tpsCamera.SetEnabled(false);
+    auto& follow = tps.AddComponent<TPSCamera>();
+    follow.player = player;
+    follow.distance = 4.0f;
+    follow.height = 2.5f;
+    follow.cameraSpeed = 4.0f;
+    follow.rotSpeed = 4.0f;
+    SceneObject& top = CreateObject("TopDown Camera");
+    AddCamera(top, 60.0f, 3.0f);
+    auto& overhead = top.AddComponent<TopDownCamera>();
+    overhead.target = player;
+    overhead.offset = {0.0f, 22.0f, 0.0f};
+    top.SetActive(false);
+    SceneObject& dieCamera = CreateObject("Die Camera");
+    dieCamera.SetActive(false);
+
+    // One model per roster entry; the player's start shows the chosen one.
+    SceneObject& models = CreateObject("Models", &player.transform());
+    if (assets) {
+        for (const PlayerConfig* character : assets->listPlayerSO().listPlayers) {
+            SceneObject& model = CreateObject("Model " + character->id, &models.transform());
+            model.AddComponent<engine::Animator>().runtimeAnimatorController = AnimatorControllers::Character();
+            fps.playerAnimatorControls.emplace_back(&model.AddComponent<PlayerAnimatorControl>());
+            model.SetActive(false);
+        }
+        fps.allPlayer = &assets->listPlayerSO();
+        fps.staminaSO = &assets->staminaCell;
+        fps.runningSO = &assets->runToggleCell;
+        fps.hpSO = &assets->healthCell;
+        fps.fastSpeedVariable = &assets->speedBoostCell;
+    }
+
+    SceneObject& sounds = CreateObject("Sounds", &player.transform());
+    fps.walkAudioSource = Emitter(sounds, "Walk", "walk.wav");
+    fps.runAudioSource = Emitter(sounds, "Run", "run.wav");
+    fps.breathWalk = Emitter(sounds, "Breath Walk", "breath_walk.wav");
+    fps.breathRun = Emitter(sounds, "Breath Run", "breath_run.wav");
+
+    // HUD: the stick bottom left, the look area is the bare screen, buttons bottom right.
+    SceneObject& hud = CreateObject("HUD");
+    hud.AddComponent<engine::Canvas>();
+    SceneObject& stick = CreateObject("Joystick", &hud.transform());
+    Place(stick, {0.0f, 0.0f}, {60.0f, 60.0f}, {320.0f, 320.0f});
+    stick.AddComponent<engine::Image>().sprite = "ui/joystick_base";
+    auto& joystick = stick.AddComponent<engine::Joystick>();
+    SceneObject& jump = CreateObject("Jump Button", &hud.transform());
+    Place(jump, {1.0f, 0.0f}, {-220.0f, 60.0f}, {-80.0f, 200.0f});
+    jump.AddComponent<engine::Image>().sprite = "ui/button_jump";
+    jump.AddComponent<engine::TouchButton>().buttonName = "Jump";
+    SceneObject& runButton = CreateObject("Run Toggle", &hud.transform());
+    Place(runButton, {1.0f, 0.0f}, {-380.0f, 60.0f}, {-240.0f, 200.0f});
+    runButton.AddComponent<engine::Image>().sprite = "ui/button_run";
+    auto& runToggle = runButton.AddComponent<engine::Toggle>();
+    BooleanVariable* runCell = fps.runningSO;
+    runToggle.onValueChanged.Subscribe([runCell](bool on) {
+        if (runCell) {
+            runCell->value = on;
+        }
+    });
+    engine::Ref<engine::Toggle> runRef = runToggle;
+    fps.OnSwitchOffRunning.Subscribe([runRef] {
+        if (auto* t = runRef.get()) {
+            t->SetIsOn(false);
+        }
+    });
+    SceneObject& slider = CreateObject("Sensitivity", &hud.transform());
+    Place(slider, {1.0f, 1.0f}, {-360.0f, -80.0f}, {-60.0f, -40.0f});
+    auto& sensitivity = slider.AddComponent<engine::Slider>();
+    sensitivity.minValue = 5.0f;
+    sensitivity.maxValue = 80.0f;
+    SceneObject& caption = CreateObject("Sensitivity Label", &hud.transform());
+    Place(caption, {1.0f, 1.0f}, {-360.0f, -130.0f}, {-60.0f, -90.0f}).raycastTarget = false;
+    auto& captionLabel = caption.AddComponent<engine::Label>();
+    captionLabel.richText = true;
+    SceneObject& finger = CreateObject("Finger Label", &hud.transform());
+    Place(finger, {0.0f, 1.0f}, {20.0f, -60.0f}, {220.0f, -20.0f}).raycastTarget = false;
+    auto& fingerLabel = finger.AddComponent<engine::Label>();
+    fingerLabel.richText = true;
+    SceneObject& blood = CreateObject("Red Alert", &hud.transform());
+    auto& bloodRect = blood.AddComponent<engine::UIRect>();
+    bloodRect.raycastTarget = false;
+    blood.AddComponent<engine::Image>().color = {0.8f, 0.0f, 0.0f, 0.35f};
+    blood.SetActive(false);
+
+    fps.playerCamera = pivot;
+    fps.joystick = joystick;
+    fps.sliderDragSensity = sensitivity;
+    fps.txtDragSensity = captionLabel;
+    fps.fingerIdTxt = fingerLabel;
+    fps.flashLight = torch;
+    fps.runCamera = run;
+    fps.camAnimatorControl = rigControl;
+    fps.redAlert = blood;
+    fps.tpsCam = tpsCamera;
+    fps.fpsCam = fpsCamera;
+    fps.topdownCam = top;
+    fps.dieCamera = dieCamera;
+    (void)mover;
+    (void)knock;
+    return player;
+}
