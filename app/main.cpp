@@ -16,7 +16,12 @@
 #include "engine/store/SettingsStore.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
+#include "engine/ui/Toggle.h"
+#include "game/player/Autopilot.h"
+#include "game/player/DistanceMeter.h"
+#include "game/player/SC_FPSController.h"
 #include "game/scenes/GameScenes.h"
+#include "game/state/FloatVariable.h"
 #include "game/state/GameData.h"
 #include "game/state/SceneName.h"
 #include "game/state/TuningAssets.h"
@@ -35,6 +40,7 @@ struct Options {
     std::string assetsDir = FACECHASE_ASSETS_DIR;
     std::string levelsDir;
     std::string describeLevel;
+    std::string autopilot = "idle";
 };
 
 int Fail(int code, const std::string& message) {
@@ -43,6 +49,32 @@ int Fail(int code, const std::string& message) {
 }
 
 nlohmann::json Vec(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+
+// The autopilot plays the level's player through its HUD, as a person would.
+void AttachAutopilot(Autopilot::Mode mode) {
+    SC_FPSController* player = SC_FPSController::instance.get();
+    if (!player) {
+        return;
+    }
+    auto& pilot = player->sceneObject().AddComponent<Autopilot>();
+    pilot.mode = mode;
+    pilot.joystick = player->joystick;
+    if (engine::SceneObject* run = engine::FindObject("Run Toggle")) {
+        pilot.runToggle = run->GetComponent<engine::Toggle>();
+    }
+}
+
+void AddPlayerSummary(nlohmann::json& summary) {
+    const SC_FPSController* player = SC_FPSController::instance.get();
+    if (!player) {
+        return;
+    }
+    const DistanceMeter* meter = player->sceneObject().GetComponent<DistanceMeter>();
+    summary["player_alive"] = !player->isDie;
+    summary["player_health"] = player->hpSO ? player->hpSO->value : 0.0f;
+    summary["player_pos"] = Vec(player->transform().position());
+    summary["distance_walked"] = meter ? meter->distance : 0.0f;
+}
 
 // Loads one level as a round would, and prints what came of it.
 int DescribeLevel(const std::string& name) {
@@ -93,6 +125,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Folder of the settings store and other app data");
     cli.add_option("--assets-dir", options.assetsDir, "Folder of the game's assets");
     cli.add_option("--levels-dir", options.levelsDir, "Folder of the level files (default: the assets' levels)");
+    cli.add_option("--autopilot", options.autopilot, "Who plays: idle, wander or flee")
+        ->check(CLI::IsMember({"idle", "wander", "flee"}));
     cli.add_option("--describe-level", options.describeLevel, "Load a level, print one JSON line about it, and exit");
     try {
         cli.parse(argc, argv);
@@ -158,21 +192,30 @@ int main(int argc, char** argv) {
     engine::Random::InitState(options.seed);
 
     engine::HeadlessLoop::Result result;
+    nlohmann::json summary = nlohmann::json::object();
     {
         engine::Engine engine;
         WorldSystems systems(engine);
         engine.scenes().SetBuildList(GameBuildList());
+        Autopilot::Mode mode = Autopilot::Mode::Idle;
+        Autopilot::ParseMode(options.autopilot, mode);
+        engine.scenes().sceneLoaded.Subscribe([mode](engine::Scene&) { AttachAutopilot(mode); });
         engine.LoadSceneNow(options.scene);
         if (!LevelLibrary::lastError().empty()) {
             return 1; // the load logged its one line
         }
         result = engine::HeadlessLoop::Run(engine, options.seconds);
+        AddPlayerSummary(summary);
     }
     store.Save();
 
-    nlohmann::json summary = {{"scene", options.scene},     {"mode", options.mode},
-                              {"seed", options.seed},       {"frames", result.frames},
-                              {"game_seconds", result.gameSeconds}, {"real_seconds", result.realSeconds}};
+    summary.update({{"scene", options.scene},
+                    {"mode", options.mode},
+                    {"autopilot", options.autopilot},
+                    {"seed", options.seed},
+                    {"frames", result.frames},
+                    {"game_seconds", result.gameSeconds},
+                    {"real_seconds", result.realSeconds}});
     std::cout << summary.dump() << std::endl;
 
     engine::Log::SetTraceSink(nullptr);

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
+#include "game/player/PlayerTemplate.h"
 #include "game/state/GameDifficult.h"
 #include "game/state/GlobalGameManager.h"
 #include "game/state/SceneName.h"
@@ -31,7 +32,9 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
         const std::string name(*SceneName::ForMap(map));
         list.push_back({name, [name](engine::Scene&) {
                             AddGlobalGameManager(TuningAssets::Shared());
-                            LevelLibrary::BuildScene(name);
+                            if (LevelLibrary::BuildScene(name)) {
+                                PlayerTemplate::Spawn(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
+                            }
                         }});
     }
     return list;

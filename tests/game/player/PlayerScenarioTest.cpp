@@ -1,0 +1,89 @@
+// The player on real levels, driven only through touches: the autopilot's thumb on the joystick
+// and its finger dragged across the screen.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "game/level/LevelLibrary.h"
+#include "game/level/WorldSystems.h"
+#include "game/player/Autopilot.h"
+#include "game/player/SC_FPSController.h"
+#include "game/scenes/GameScenes.h"
+#include "game/state/GameData.h"
+#include "game/state/TuningAssets.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class PlayerScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::MuteStderr(true);
+        GameData::ResetSelections();
+        auto loaded = TuningAssets::Load(std::filesystem::path(FACECHASE_ASSETS_DIR) / "tuning");
+        ASSERT_TRUE(loaded) << loaded.error();
+        assets = std::move(loaded.value());
+        TuningAssets::SetShared(assets.get());
+        LevelLibrary::Configure(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels");
+        engine.scenes().SetBuildList(GameBuildList());
+    }
+    void TearDown() override {
+        engine.UnloadAll();
+        TuningAssets::SetShared(nullptr);
+        Log::MuteStderr(false);
+    }
+
+    // Sends the player to `goal` and plays until it arrives or the time is up.
+    Autopilot& Drive(const char* level, glm::vec3 goal) {
+        EXPECT_TRUE(engine.LoadSceneNow(level));
+        SC_FPSController* player = SC_FPSController::instance.get();
+        EXPECT_NE(player, nullptr);
+        auto& pilot = player->sceneObject().AddComponent<Autopilot>();
+        pilot.mode = Autopilot::Mode::GoTo;
+        pilot.goal = goal;
+        pilot.arriveDistance = 1.2f;
+        pilot.joystick = player->joystick;
+        HeadlessLoop::Run(engine, 120.0, TestWorld::FRAME, [&] { return pilot.arrived(); });
+        return pilot;
+    }
+
+    std::unique_ptr<TuningAssets> assets;
+    Engine engine;
+    WorldSystems systems{engine};
+};
+
+glm::vec3 Farthest(const std::vector<glm::vec3>& points, glm::vec3 from, float y) {
+    glm::vec3 best = from;
+    for (const glm::vec3& p : points) {
+        if (std::abs(p.y - y) < 0.5f && glm::distance(p, from) > glm::distance(best, from)) {
+            best = p;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+TEST_F(PlayerScenario, TheJoystickWalksThePlayerAcrossMap3) {
+    const LevelData& level = *LevelLibrary::Get("Map3").value();
+    const glm::vec3 goal = Farthest(level.coinSpawnPoints, level.playerStart, 0.0f);
+    ASSERT_GT(glm::distance(goal, level.playerStart), 40.0f);
+    Autopilot& pilot = Drive("Map3", goal);
+    EXPECT_TRUE(pilot.arrived());
+    const glm::vec3 at = SC_FPSController::instance->transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(goal.x, goal.z)), 1.5f);
+    EXPECT_FALSE(SC_FPSController::instance->isDie);
+}
+
+TEST_F(PlayerScenario, OnOldSchoolThePlayerClimbsToTheSecondFloor) {
+    const LevelData& level = *LevelLibrary::Get("OldSchool").value();
+    const glm::vec3 goal = Farthest(level.botSpawnPoints, level.playerStart, level.secondFloorY);
+    ASSERT_NEAR(goal.y, level.secondFloorY, 0.5f) << "a spawn point upstairs";
+    Autopilot& pilot = Drive("OldSchool", goal);
+    EXPECT_TRUE(pilot.arrived());
+    EXPECT_NEAR(SC_FPSController::instance->transform().position().y, level.secondFloorY, 0.3f);
+}
