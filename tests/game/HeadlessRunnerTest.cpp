@@ -84,6 +84,7 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         {"--headless --scene Atlantis", "unknown scene 'Atlantis'"},
         {"--headless --bogus", "--bogus"},
         {"--headless --seconds -3", "--seconds"},
+        {"--headless --autopilot sleepwalk", "--autopilot"},
         {"--headless --tuning " + (dir.path() / "missing.json").string(), "missing.json"},
         {"--headless --tuning " + (dir.path() / "bad.json").string(), "maxNextBot"},
         {"--headless --tuning " + (dir.path() / "typo.json").string(), "meow"},
@@ -109,6 +110,18 @@ TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
     EXPECT_EQ(a.out, b.out);
     EXPECT_EQ(ReadLines(dir.path() / "a.jsonl"), ReadLines(dir.path() / "b.jsonl"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "settings.db"));
+}
+
+TEST(HeadlessRunner, TheWanderingAutopilotPlaysTheLevelThroughTheHud) {
+    TempDir dir;
+    RunResult run = Facechase("--headless --scene BackDoor --autopilot wander --seconds 20 --seed 3 --data-dir " +
+                              dir.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    auto summary = nlohmann::json::parse(run.out);
+    EXPECT_EQ(summary["player_alive"], true);
+    EXPECT_FLOAT_EQ(summary["player_health"].get<float>(), 100.0f);
+    EXPECT_EQ(summary["player_pos"].size(), 3u);
+    EXPECT_GT(summary["distance_walked"].get<float>(), 30.0f) << "it walks, at about walking speed";
 }
 
 TEST(HeadlessRunner, DescribeLevelPrintsTheLevelAsLoaded) {
