@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -101,6 +102,7 @@ void InputSystem::CancelAll() {
 }
 
 void InputSystem::BeginFrame() {
+    _committedFrame = Time::frameCount();
     std::erase_if(_fingers, [](const Finger& f) { return f.finished; });
     _touches.clear();
     std::vector<int> listedIds;

@@ -55,6 +55,7 @@ public:
 
 private:
     friend class Input;
+    friend class UISystem;
 
     struct Finger {
         int id;
@@ -81,6 +82,7 @@ private:
 
     static inline InputSystem* _current = nullptr;
 
+    long _committedFrame = -1;    // Time::frameCount of the last BeginFrame
     std::vector<Finger> _fingers; // in the order they went down
     std::vector<Touch> _touches;
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> _keys{};

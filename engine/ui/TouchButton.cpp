@@ -25,6 +25,14 @@ void TouchButton::PressByKey() {
     }
 }
 
+void TouchButton::PressByKey(std::string_view name) {
+    for (TouchButton* b : _enabled) {
+        if (b->buttonName == name) {
+            b->PressByKey();
+        }
+    }
+}
+
 void TouchButton::CommitKey() {
     if (_keyPending) {
         _keyPending = false;

@@ -18,6 +18,8 @@ public:
     // Down and pressed for one frame: the next one (so a backend calls it between frames, like
     // the other input events). Ignored while the button is disabled. Needs a UISystem.
     void PressByKey();
+    // PressByKey() on every enabled button with this name: a backend's key binding.
+    static void PressByKey(std::string_view name);
 
     // Over every enabled button with this name on an active object.
     static bool GetButtonDown(std::string_view name);

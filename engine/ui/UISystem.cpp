@@ -7,7 +7,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/UIRect.h"
@@ -118,6 +120,14 @@ bool UISystem::TouchBeganOverUI(int fingerId) {
 }
 
 void UISystem::BeginFrame() {
+    InputSystem* input = InputSystem::Current();
+    if (!input || input->_committedFrame != Time::frameCount()) {
+        if (!_orderReported) {
+            _orderReported = true;
+            Log::Error("UISystem: the InputSystem has not run this frame; add it to the engine before the UISystem");
+        }
+        return;
+    }
     // Copies: callbacks below may enable or disable buttons and feed input.
     const std::vector<TouchButton*> buttons = TouchButton::_enabled;
     for (TouchButton* b : buttons) {

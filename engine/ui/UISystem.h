@@ -18,6 +18,8 @@ class Widget;
 //   engine.AddSystem(input);
 //   engine.AddSystem(ui);       // right after the input: it reads the touches input just committed
 //
+// In a frame where the current InputSystem has not committed yet (added after this system, or not
+// added), nothing is routed and an error is logged once: last frame's touches would begin twice.
 // A touch that begins goes to the topmost widget under it (higher Canvas sortingOrder first, then
 // later siblings and children), counting only active-and-enabled widgets whose UIRect is active,
 // enabled and a raycast target; see Widget for who handles it. Widget callbacks may destroy,
@@ -33,7 +35,8 @@ public:
     // The newest live system, or nullptr.
     static UISystem* Current() { return _current; }
 
-    // A widget's rect contains the finger's position this frame (false when it has no touch).
+    // A widget that could be hit (as for a touch that begins) lies under the finger's position this
+    // frame; false when it has no touch. A UIRect with no widget on its object is layout only.
     static bool IsPointerOverUI(int fingerId);
     static bool IsPointerOverUI(glm::vec2 position);
     // The finger's current touch began over a widget: true while it lasts, wherever it slides.
@@ -59,6 +62,7 @@ private:
 
     static inline UISystem* _current = nullptr;
 
+    bool _orderReported = false;
     std::map<int, Capture> _captures; // by finger id, until the frame after its touch ends
 };
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TouchButton.h"
 #include "support/UITestWorld.h"
 
 using namespace engine;
@@ -171,4 +172,21 @@ TEST(TouchRouting, CallbacksMayDestroyAndBuildWidgetsMidRouting) {
     world.hand.Release(f);
     world.Frame();
     EXPECT_EQ(volume.value(), 0.25f) << "set once, then hidden";
+}
+
+TEST(TouchRouting, AUISystemAheadOfTheInputRoutesNothingAndSaysSo) {
+    TestWorld world;
+    InputSystem input;
+    UISystem ui;
+    world.engine.AddSystem(ui);
+    world.engine.AddSystem(input);
+    SceneObject& canvas = CreateObject("canvas");
+    canvas.AddComponent<Canvas>();
+    auto& r = CreateObject("jump", &canvas.transform()).AddComponent<UIRect>();
+    r.sceneObject().AddComponent<TouchButton>().buttonName = "Jump";
+    LogCapture log;
+    ScriptedInput(input).Press({10, 10});
+    world.Frames(3);
+    EXPECT_EQ(log.Count(LogLevel::Error, "before the UISystem"), 1);
+    EXPECT_FALSE(TouchButton::GetButton("Jump"));
 }

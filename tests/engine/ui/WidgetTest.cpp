@@ -105,7 +105,7 @@ TEST(TouchButtonPress, DownOnlyInTheFrameATouchBeganOnItOrAKeyPressedIt) {
     EXPECT_EQ(seen, "..") << "a touch from elsewhere sliding onto it";
 
     seen.clear();
-    jump.PressByKey();
+    TouchButton::PressByKey("Jump");
     world.Frames(2);
     jump.SetEnabled(false);
     jump.PressByKey();
