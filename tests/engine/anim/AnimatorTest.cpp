@@ -97,17 +97,17 @@ TEST_F(AnimatorTest, SwappingTheControllerStartsOverWithClearedParameters) {
 TEST_F(AnimatorTest, UnknownOrMistypedNamesWarnOnceAndChangeNothing) {
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"Fly", [&] { animator.SetTrigger("Fly"); }},
-        {"Fly", [&] { animator.ResetTrigger("Fly"); }},
+        {"Swim", [&] { animator.ResetTrigger("Swim"); }},
         {"Moving", [&] { EXPECT_FALSE(animator.IsTriggerSet("Moving")); }},
         {"Run", [&] { animator.SetBool("Run", true); }},
-        {"Run", [&] { EXPECT_FALSE(animator.GetBool("Run")); }},
+        {"Jump", [&] { EXPECT_FALSE(animator.GetBool("Jump")); }},
         {"Speed", [&] { animator.SetFloat("Speed", 2.0f); }},
     };
     for (const auto& [name, call] : calls) {
         LogCapture log;
         call();
         call();
-        EXPECT_LE(log.Count(LogLevel::Warning, name), 1) << name;
+        EXPECT_EQ(log.Count(LogLevel::Warning, name), 1) << name;
     }
     EXPECT_FALSE(animator.IsTriggerSet("Run")) << "a mistyped set leaves the real parameter alone";
     world.Frame();
