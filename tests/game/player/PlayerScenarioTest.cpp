@@ -5,6 +5,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/ui/Toggle.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
@@ -86,4 +89,37 @@ TEST_F(PlayerScenario, OnOldSchoolThePlayerClimbsToTheSecondFloor) {
     Autopilot& pilot = Drive("OldSchool", goal);
     EXPECT_TRUE(pilot.arrived());
     EXPECT_NEAR(SC_FPSController::instance->transform().position().y, level.secondFloorY, 0.3f);
+}
+
+TEST_F(PlayerScenario, FleeingTheAutopilotTurnsAwayAndRunsFromAMonster) {
+    ASSERT_TRUE(engine.LoadSceneNow("Map3"));
+    SC_FPSController* player = SC_FPSController::instance.get();
+    ASSERT_NE(player, nullptr);
+    std::vector<std::string> states;
+    Trace::SetObserver([&](const nlohmann::json& e) {
+        if (e["type"] == "player_state") {
+            states.push_back(e["state"]);
+        }
+    });
+    auto& pilot = player->sceneObject().AddComponent<Autopilot>();
+    pilot.mode = Autopilot::Mode::Flee;
+    pilot.joystick = player->joystick;
+    pilot.runToggle = FindObject("Run Toggle")->GetComponent<Toggle>();
+
+    // A slow hunter that always knows where the player is.
+    SceneObject& monster = CreateObject("hunter");
+    monster.tag = "NextBot";
+    monster.transform().SetPosition(player->transform().position() + player->transform().forward() * 6.0f);
+    auto& agent = monster.AddComponent<NavAgent>();
+    agent.speed = 4.0f;
+    float closest = 1e9f;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        agent.SetDestination(player->transform().position());
+        engine.Frame(TestWorld::FRAME);
+        closest = std::min(closest, glm::distance(monster.transform().position(), player->transform().position()));
+    }
+    Trace::SetObserver(nullptr);
+    EXPECT_NE(std::find(states.begin(), states.end(), "RUNNING"), states.end()) << "it ran when it could";
+    EXPECT_GT(glm::distance(monster.transform().position(), player->transform().position()), 4.0f);
+    EXPECT_GT(closest, 1.0f) << "never caught";
 }
