@@ -77,7 +77,7 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     mover.radius = 0.4f;
     mover.center = {0.0f, 0.9f, 0.0f};
     auto& knock = player.AddComponent<KnockBack>();
-    knock.pushForce = 18.0f;
+    knock.pushForce = 20.0f;
     knock.decayRate = 5.0f;
     player.AddComponent<DistanceMeter>();
     auto& fps = player.AddComponent<SC_FPSController>();
@@ -155,15 +155,15 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     SceneObject& hud = CreateObject("HUD");
     hud.AddComponent<engine::Canvas>();
     SceneObject& stick = CreateObject("Joystick", &hud.transform());
-    Place(stick, {0.0f, 0.0f}, {60.0f, 60.0f}, {320.0f, 320.0f});
+    Place(stick, {0.0f, 0.0f}, STICK_MIN, STICK_MAX);
     stick.AddComponent<engine::Image>().sprite = "ui/joystick_base";
     auto& joystick = stick.AddComponent<engine::Joystick>();
     SceneObject& jump = CreateObject("Jump Button", &hud.transform());
-    Place(jump, {1.0f, 0.0f}, {-220.0f, 60.0f}, {-80.0f, 200.0f});
+    Place(jump, {1.0f, 0.0f}, JUMP_MIN, JUMP_MAX);
     jump.AddComponent<engine::Image>().sprite = "ui/button_jump";
     jump.AddComponent<engine::TouchButton>().buttonName = "Jump";
     SceneObject& runButton = CreateObject("Run Toggle", &hud.transform());
-    Place(runButton, {1.0f, 0.0f}, {-380.0f, 60.0f}, {-240.0f, 200.0f});
+    Place(runButton, {1.0f, 0.0f}, RUN_MIN, RUN_MAX);
     runButton.AddComponent<engine::Image>().sprite = "ui/button_run";
     auto& runToggle = runButton.AddComponent<engine::Toggle>();
     BooleanVariable* runCell = fps.runningSO;
@@ -179,7 +179,7 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
         }
     });
     SceneObject& slider = CreateObject("Sensitivity", &hud.transform());
-    Place(slider, {1.0f, 1.0f}, {-360.0f, -80.0f}, {-60.0f, -40.0f});
+    Place(slider, {1.0f, 1.0f}, SLIDER_MIN, SLIDER_MAX);
     auto& sensitivity = slider.AddComponent<engine::Slider>();
     sensitivity.minValue = 5.0f;
     sensitivity.maxValue = 80.0f;

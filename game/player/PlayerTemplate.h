@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/SceneObject.h"
 
 struct LevelData;
@@ -12,5 +14,11 @@ class TuningAssets;
 // slider. Call inside an ObjectBatch (a scene build is one).
 class PlayerTemplate {
 public:
+    // The HUD's layout: pixel offsets from the corner each widget is anchored to.
+    static constexpr glm::vec2 STICK_MIN{60.0f, 60.0f}, STICK_MAX{320.0f, 320.0f};   // bottom left
+    static constexpr glm::vec2 JUMP_MIN{-220.0f, 60.0f}, JUMP_MAX{-80.0f, 200.0f};   // bottom right
+    static constexpr glm::vec2 RUN_MIN{-380.0f, 60.0f}, RUN_MAX{-240.0f, 200.0f};    // bottom right
+    static constexpr glm::vec2 SLIDER_MIN{-360.0f, -80.0f}, SLIDER_MAX{-60.0f, -40.0f}; // top right
+
     static engine::SceneObject& Spawn(const LevelData& level, TuningAssets* assets);
 };

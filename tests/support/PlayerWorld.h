@@ -31,6 +31,8 @@
 #include "game/player/KnockBack.h"
 #include "game/player/PlayerAnimatorControl.h"
 #include "game/player/RunCamera.h"
+#include "game/level/LevelData.h"
+#include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
 #include "game/player/TPSCamera.h"
 #include "game/player/TopDownCamera.h"
@@ -39,17 +41,19 @@
 #include "game/state/TuningAssets.h"
 #include "support/TestWorld.h"
 
-// A flat floor (top at y = 0) and a player wired the way a level wires it: mover, knock-back, the
-// round HUD's stick, "Jump" button, sensitivity slider and labels, four footstep and breath
-// emitters, torch, camera pivot, rig and the three cameras, and one model per roster entry.
+// A flat floor (top at y = 0) and the level's player as PlayerTemplate builds it, with handles on
+// its parts: mover, knock-back, the HUD's stick, "Jump" button, sensitivity slider and labels, the
+// four footstep and breath emitters, torch, camera pivot, rig, the three cameras and the models.
 // The player starts on the first frame; set fields on it before calling Begin().
 class PlayerWorld {
 public:
-    // Screen spots (1280 × 720, origin bottom-left).
-    static constexpr glm::vec2 STICK_CENTRE{140, 140};
-    static constexpr glm::vec2 JUMP_BUTTON{1170, 110};
-    static constexpr glm::vec2 SLIDER_MIDDLE{640, 670};
-    static constexpr glm::vec2 OPEN_SCREEN{640, 360};
+    // Screen spots of the template's HUD on the default 1280 × 720 screen (origin bottom-left).
+    static inline const glm::vec2 SCREEN{1280.0f, 720.0f};
+    static inline const glm::vec2 STICK_CENTRE = (PlayerTemplate::STICK_MIN + PlayerTemplate::STICK_MAX) * 0.5f;
+    static inline const glm::vec2 JUMP_BUTTON =
+        glm::vec2(SCREEN.x, 0.0f) + (PlayerTemplate::JUMP_MIN + PlayerTemplate::JUMP_MAX) * 0.5f;
+    static inline const glm::vec2 SLIDER_MIDDLE = SCREEN + (PlayerTemplate::SLIDER_MIN + PlayerTemplate::SLIDER_MAX) * 0.5f;
+    static inline const glm::vec2 OPEN_SCREEN{640, 360};
 
     PlayerWorld() {
         GameData::ResetSelections();
@@ -71,7 +75,6 @@ public:
         engine::ObjectBatch batch;
         AddGlobalGameManager(tuning.get());
         BuildFloor();
-        BuildHud();
         BuildPlayer();
     }
 
@@ -150,107 +153,31 @@ private:
         box.isStatic = true;
     }
 
-    template <typename T> T& Widget(engine::SceneObject& canvas, const char* name, glm::vec2 min, glm::vec2 max) {
-        engine::SceneObject& o = engine::CreateObject(name, &canvas.transform());
-        auto& rect = o.AddComponent<engine::UIRect>();
-        rect.anchorMin = rect.anchorMax = glm::vec2(0.0f);
-        rect.offsetMin = min;
-        rect.offsetMax = max;
-        return o.AddComponent<T>();
-    }
-
-    void BuildHud() {
-        engine::SceneObject& canvas = engine::CreateObject("HUD");
-        canvas.AddComponent<engine::Canvas>(); // the whole screen; no rect of its own, or it would cover everything
-        stick = &Widget<engine::Joystick>(canvas, "Joystick", STICK_CENTRE - 100.0f, STICK_CENTRE + 100.0f);
-        jumpButton = &Widget<engine::TouchButton>(canvas, "Jump", JUMP_BUTTON - 70.0f, JUMP_BUTTON + 70.0f);
-        jumpButton->buttonName = "Jump";
-        slider = &Widget<engine::Slider>(canvas, "Sensitivity", SLIDER_MIDDLE - glm::vec2(200, 30),
-                                         SLIDER_MIDDLE + glm::vec2(200, 30));
-        slider->minValue = 10.0f;
-        slider->maxValue = 90.0f;
-        sensitivityText = &Widget<engine::Label>(canvas, "SensitivityText", {860, 640}, {960, 700});
-        fingerText = &Widget<engine::Label>(canvas, "FingerId", {20, 660}, {120, 700});
-    }
-
-    engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name, bool active = true) {
-        engine::SceneObject& o = engine::CreateObject(name, &parent.transform());
-        o.SetActive(active);
-        return o;
-    }
-
+    // The level's own player, on the floor at the origin facing +z.
     void BuildPlayer() {
-        engine::SceneObject& body = engine::CreateObject("Player");
-        body.tag = "Player";
-        body.transform().SetPosition({0, 0.1f, 0});
-        mover = &body.AddComponent<engine::CharacterMover>();
-        knockBack = &body.AddComponent<KnockBack>();
-        knockBack->pushForce = 20.0f;
-        knockBack->decayRate = 5.0f;
-        player = &body.AddComponent<SC_FPSController>();
-        player->joystick = stick;
-        player->sliderDragSensity = slider;
-        player->txtDragSensity = sensitivityText;
-        player->fingerIdTxt = fingerText;
-        player->staminaSO = &tuning->staminaCell;
-        player->runningSO = &tuning->runToggleCell;
-        player->hpSO = &tuning->healthCell;
-        player->fastSpeedVariable = &tuning->speedBoostCell;
-        player->allPlayer = &tuning->listPlayerSO();
-
-        pivot = &Child(body, "CameraPivot");
-        pivot->transform().SetLocalPosition({0, 1.6f, 0});
-        player->playerCamera = pivot;
-        rig = &Child(*pivot, "CameraRig");
-        rig->AddComponent<engine::Animator>().runtimeAnimatorController = AnimatorControllers::CameraRig();
-        auto& camAnim = rig->AddComponent<CamAnimatorControl>();
-        player->camAnimatorControl = camAnim;
-        fpsCam = &Child(*rig, "FPSCamera");
-        fpsCam->tag = "MainCamera";
-        fpsCam->AddComponent<engine::Camera>();
-        auto& runCamera = fpsCam->AddComponent<RunCamera>();
-        runCamera.isRunning = [] { return SC_FPSController::instance && SC_FPSController::instance->IsRunning(); };
-        player->runCamera = runCamera;
-        player->fpsCam = fpsCam;
-
-        flashLight = &Child(body, "Flashlight", false);
-        player->flashLight = flashLight;
-        for (const char* name : {"WalkSteps", "RunSteps", "BreathWalk", "BreathRun"}) {
-            auto& emitter = Child(body, name).AddComponent<engine::AudioEmitter>();
-            emitter.loop = true;
-            emitter.playOnAwake = true;
-            emitter.SetEnabled(false);
-            emitters.push_back(&emitter);
+        LevelData level;
+        level.playerStart = {0, 0.1f, 0};
+        engine::SceneObject& body = PlayerTemplate::Spawn(level, tuning.get());
+        player = body.GetComponent<SC_FPSController>();
+        mover = body.GetComponent<engine::CharacterMover>();
+        knockBack = body.GetComponent<KnockBack>();
+        stick = player->joystick.get();
+        jumpButton = engine::FindObject("Jump Button")->GetComponent<engine::TouchButton>();
+        slider = player->sliderDragSensity.get();
+        sensitivityText = player->txtDragSensity.get();
+        fingerText = player->fingerIdTxt.get();
+        emitters = {player->walkAudioSource.get(), player->runAudioSource.get(), player->breathWalk.get(),
+                    player->breathRun.get()};
+        pivot = player->playerCamera.get();
+        rig = &player->camAnimatorControl->sceneObject();
+        fpsCam = player->fpsCam.get();
+        tpsCam = player->tpsCam.get();
+        topdownCam = player->topdownCam.get();
+        dieCamera = player->dieCamera.get();
+        redAlert = player->redAlert.get();
+        flashLight = player->flashLight.get();
+        for (const auto& model : player->playerAnimatorControls) {
+            models.push_back(model.get());
         }
-        player->walkAudioSource = emitters[0];
-        player->runAudioSource = emitters[1];
-        player->breathWalk = emitters[2];
-        player->breathRun = emitters[3];
-
-        engine::SceneObject& modelRoot = Child(body, "Models");
-        for (std::string_view id : TuningAssets::PLAYER_ROSTER) {
-            engine::SceneObject& model = Child(modelRoot, std::string(id), false);
-            model.AddComponent<engine::Animator>().runtimeAnimatorController = AnimatorControllers::Character();
-            models.push_back(&model.AddComponent<PlayerAnimatorControl>());
-            player->playerAnimatorControls.push_back(models.back());
-        }
-
-        engine::SceneObject& tps = engine::CreateObject("TPSCamera");
-        tpsCam = &tps.AddComponent<engine::Camera>();
-        tpsCam->SetEnabled(false);
-        tps.AddComponent<TPSCamera>().player = body;
-        player->tpsCam = tpsCam;
-        topdownCam = &engine::CreateObject("TopDownCamera");
-        topdownCam->AddComponent<engine::Camera>();
-        topdownCam->AddComponent<TopDownCamera>().target = body;
-        topdownCam->SetActive(false);
-        player->topdownCam = topdownCam;
-        dieCamera = &engine::CreateObject("DieCamera");
-        dieCamera->AddComponent<engine::Camera>();
-        dieCamera->SetActive(false);
-        player->dieCamera = dieCamera;
-        redAlert = &engine::CreateObject("RedAlert");
-        redAlert->SetActive(false);
-        player->redAlert = redAlert;
     }
 };
