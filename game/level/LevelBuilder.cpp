@@ -10,6 +10,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/bots/MapConfig.h"
+#include "game/bots/SpecialArea.h"
+#include "game/bots/TimeManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/WorldSystems.h"
 #include "game/round/Door.h"
@@ -132,6 +135,7 @@ void AddDoors(const LevelData& level, engine::Transform& parent) {
     }
 }
 
+// The markers, and the level's shape for the nextbots (rectangle, special areas, floors).
 void AddMarkers(const LevelData& level, engine::Transform& parent) {
     SceneObject& start = Marker("Player Start", level.playerStart, parent);
     start.transform().SetRotation(Yaw(level.playerYaw));
@@ -142,8 +146,12 @@ void AddMarkers(const LevelData& level, engine::Transform& parent) {
         Marker("Coin Spawn " + std::to_string(i + 1), level.coinSpawnPoints[i], parent);
     }
     Marker("Ally Manager", level.allyManager, parent);
-    Marker("Bottom Left", level.bottomLeft, parent);
-    Marker("Top Right", level.topRight, parent);
+
+    auto& map = Marker("MapConfig", glm::vec3(0.0f), parent).AddComponent<MapConfig>();
+    map.bottomLeft = Marker("Bottom Left", level.bottomLeft, parent);
+    map.topRight = Marker("Top Right", level.topRight, parent);
+    map.inMultipleFloorMap = level.inMultipleFloorMap;
+    map.secondFloorY = level.secondFloorY;
     for (std::size_t i = 0; i < level.specialAreas.size(); ++i) {
         const LevelData::SpecialArea& a = level.specialAreas[i];
         SceneObject& area = Marker("Special Area " + std::to_string(i + 1), a.center, parent);
@@ -151,8 +159,11 @@ void AddMarkers(const LevelData& level, engine::Transform& parent) {
         box.isTrigger = true;
         box.isStatic = true;
         box.size = a.size;
-        Marker("Replace Point", a.replacePoint, area.transform());
+        auto& special = area.AddComponent<SpecialArea>();
+        special.ReplacePointTransform = Marker("Replace Point", a.replacePoint, area.transform());
+        map.SpecialAreas.emplace_back(&special);
     }
+    Marker("TimeManager", glm::vec3(0.0f), parent).AddComponent<TimeManager>();
 }
 
 // Every marker the game spawns things at must stand on the mesh.
