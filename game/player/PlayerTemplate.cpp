@@ -210,7 +210,5 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     fps.fpsCam = fpsCamera;
     fps.topdownCam = top;
     fps.dieCamera = dieCamera;
-    (void)mover;
-    (void)knock;
     return player;
 }
