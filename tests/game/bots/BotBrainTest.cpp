@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Trace.h"
+#include "engine/nav/NavAgent.h"
+#include "game/bots/ChasingState.h"
+#include "game/bots/IdleState.h"
+#include "game/bots/PaetronState.h"
+#include "game/bots/PrepareNextAttack.h"
+#include "game/bots/TimeManager.h"
+#include "game/bots/TryingReachPlayerState.h"
+#include "game/state/GameConfig.h"
+#include "support/BotWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class BotBrain : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(w.error.empty()) << w.error; }
+
+    BotWorld w;
+};
+
+bool Chasing(const BaseBotController& bot) {
+    return bot.currBotState == bot.chasingState();
+}
+
+} // namespace
+
+TEST_F(BotBrain, AWallBlocksTheViewOnlyWhenTheWallObjectStandsNearerThanTheTarget) {
+    // The west divider's object stands at (-10.75, 1.5, 0); it spans x -20 .. -1.5 along z = 0.
+    const struct {
+        glm::vec3 bot, target;
+        bool seen;
+        const char* why;
+    } cases[] = {
+        {{-10, 0, -5}, {-10, 0, 5}, false, "wall object nearer than the target"},
+        {{-3, 0, -2}, {-3, 0, 2}, true, "the ray crosses the wall, but its object stands beyond the target"},
+        {{-10, 0, 5}, {-6, 0, 5}, true, "same room"},
+    };
+    for (const auto& c : cases) {
+        BaseBotController& bot = w.Spawn(c.bot);
+        Runner& runner = SpawnRunner(c.target);
+        w.Frames(1);
+        bot.SetCurrTarget(runner);
+        w.Frames(1);
+        EXPECT_EQ(Chasing(bot), c.seen) << c.why;
+        Destroy(bot.sceneObject());
+        Destroy(runner.sceneObject());
+        w.Frames(1);
+    }
+}
+
+TEST_F(BotBrain, AChaseOutlivesTheSensorUntilLostTargetDistanceThenSearchesWithHalfTheRadius) {
+    BaseBotController& bot = w.Spawn({-10, 0, 8});
+    Runner& runner = SpawnRunner({-7, 0, 8});
+    w.Frames(1);
+    const float radius = bot.currPaetronRadius;
+    const float lost = bot.botConfig->lostTargetDistance;
+    bot.SetCurrTarget(runner);
+    w.Frames(1);
+    ASSERT_TRUE(Chasing(bot));
+
+    bot.LooseTarget();
+    runner.transform().SetPosition(bot.transform().position() + glm::vec3(lost - 0.5f, 0, 0));
+    w.Frames(1);
+    EXPECT_TRUE(Chasing(bot)) << "leaving the sensor does not end a chase";
+    EXPECT_EQ(bot.Target(), &runner);
+
+    runner.transform().SetPosition(bot.transform().position() + glm::vec3(lost + 0.5f, 0, 0));
+    w.Frames(1);
+    EXPECT_EQ(bot.currBotState, bot.idleState());
+    EXPECT_EQ(bot.Target(), nullptr);
+    EXPECT_FLOAT_EQ(bot.currPaetronRadius, radius * 0.5f);
+
+    bot.SetCurrTarget(runner);
+    bot.LooseTarget();
+    EXPECT_EQ(bot.Target(), nullptr) << "outside a chase the sensor's loss drops the target";
+}
+
+TEST_F(BotBrain, ADeadTargetEndsTheChaseNextFrame) {
+    BaseBotController& bot = w.Spawn({-10, 0, 8});
+    Runner& runner = SpawnRunner({-8, 0, 8});
+    w.Frames(1);
+    bot.SetCurrTarget(runner);
+    w.Frames(1);
+    ASSERT_TRUE(Chasing(bot));
+    runner.dead = true;
+    w.Frames(1);
+    EXPECT_EQ(bot.currBotState, bot.idleState());
+}
+
+TEST_F(BotBrain, TheHalvedRadiusIsRestoredAfterTheDelayOfTheRound) {
+    GameConfig config;
+    config.TimeCoef = 10;
+    BaseBotController& bot = w.Spawn({-10, 0, 8});
+    w.Frames(1);
+    TimeManager& clock = *TimeManager::instance;
+    clock.gameConfig = &config;
+    const float radius = bot.originPaetronRadius;
+
+    clock.playTime = 60.0f; // 12 - 60 / 10 = 6 s
+    bot.OnLooseTarget();
+    bot.OnLooseTarget();
+    EXPECT_FLOAT_EQ(bot.currPaetronRadius, radius * 0.25f);
+    w.Step(5.8f);
+    EXPECT_FLOAT_EQ(bot.currPaetronRadius, radius * 0.25f);
+    w.Step(0.4f);
+    EXPECT_FLOAT_EQ(bot.currPaetronRadius, radius) << "the first restore brings the full radius back";
+
+    clock.playTime = 150.0f; // late in the round: no search at all
+    bot.OnLooseTarget();
+    w.Frames(2);
+    EXPECT_FLOAT_EQ(bot.currPaetronRadius, radius);
+}
+
+TEST_F(BotBrain, AtTheInterceptionMomentTheNearestRunsAtThePlayerAndTheOthersCrossItsPathOnce) {
+    std::vector<nlohmann::json> states;
+    Trace::SetObserver([&](const nlohmann::json& e) {
+        if (e["type"] == "bot_state") {
+            states.push_back(e);
+        }
+    });
+    GameConfig config;
+    config.timeBotTryToReachPlayer = 0.5f;
+    // The player starts at (0, 0, -8).
+    BaseBotController& near = w.Spawn({-6, 0, -8});
+    BaseBotController& far = w.Spawn({-15, 0, -10});
+    w.Frames(1);
+    TimeManager::instance->gameConfig = &config;
+    w.Step(1.05f);
+
+    EXPECT_EQ(near.currBotState, near.tryingReachPlayerState());
+    EXPECT_EQ(far.currBotState, far.paetronState());
+    EXPECT_TRUE(far.hasChoosePointCrossPlayer);
+    EXPECT_FALSE(near.hasChoosePointCrossPlayer);
+
+    far.ChangeToIdle();
+    far.ChangeToPaetron();
+    EXPECT_TRUE(far.hasChoosePointCrossPlayer) << "sent across only once per reset";
+
+    TimeManager::instance->ResetCounter();
+    EXPECT_FALSE(far.hasChoosePointCrossPlayer);
+    Trace::SetObserver(nullptr);
+
+    ASSERT_GE(states.size(), 4u);
+    EXPECT_EQ(states[0]["bot"], 0);
+    EXPECT_EQ(states[0]["state"], "IdleState");
+    EXPECT_EQ(states[1]["bot"], 1);
+    bool nearRan = false;
+    for (const auto& e : states) {
+        nearRan = nearRan || (e["bot"] == 0 && e["state"] == "TryingReachPlayerState");
+    }
+    EXPECT_TRUE(nearRan);
+}
+
+TEST_F(BotBrain, TheNearestBotIsStrictlyNearestWithinTheLimitAndTiesKeepTheEarlierSpawn) {
+    const glm::vec3 at = w.player->transform().position();
+    const struct {
+        std::vector<glm::vec3> offsets;
+        int nearest;
+    } cases[] = {
+        {{}, -1},
+        {{{5, 0, 0}, {0, 0, 5}}, 0},
+        {{{10, 0, 0}, {3, 0, 0}, {3, 0, 0}}, 1},
+        {{{1000, 0, 0}}, -1},
+        {{{1000, 0, 0}, {999, 0, 0}}, 1},
+    };
+    for (const auto& c : cases) {
+        MapObjectManager& objects = *w.objects;
+        objects.bots.clear();
+        for (const glm::vec3& offset : c.offsets) {
+            SceneObject& o = CreateObject("bot");
+            o.transform().SetPosition(at + offset);
+            objects.AddBot(o.AddComponent<BaseBotController>());
+        }
+        const int index = objects.IndexOf(objects.GetNearestBot());
+        EXPECT_EQ(index, c.nearest) << c.offsets.size() << " bots";
+    }
+}
+
+TEST_F(BotBrain, TheRandomMonsterIsDrawnOnceForTheWholeRound) {
+    GameData::botId = -1;
+    BaseBotController& first = w.Spawn({-10, 0, 8});
+    BaseBotController& second = w.Spawn({-12, 0, 8});
+    w.Frames(1);
+    const int drawn = GameData::botId;
+    ASSERT_GE(drawn, 0);
+    ASSERT_LT(drawn, static_cast<int>(w.tuning->listBotSO().listBots.size()));
+    EXPECT_EQ(first.botConfig, w.tuning->listBotSO().listBots[static_cast<std::size_t>(drawn)]);
+    EXPECT_EQ(second.botConfig, first.botConfig);
+    EXPECT_EQ(first.agent->speed, first.botConfig->normalSpeed);
+}
