@@ -12,6 +12,7 @@
 #include "game/bots/TryingReachPlayerState.h"
 #include "game/state/GameConfig.h"
 #include "support/BotWorld.h"
+#include "support/PlayerWorld.h"
 
 using namespace engine;
 
@@ -193,4 +194,75 @@ TEST_F(BotBrain, TheRandomMonsterIsDrawnOnceForTheWholeRound) {
     EXPECT_EQ(first.botConfig, w.tuning->listBotSO().listBots[static_cast<std::size_t>(drawn)]);
     EXPECT_EQ(second.botConfig, first.botConfig);
     EXPECT_EQ(first.agent->speed, first.botConfig->normalSpeed);
+}
+
+TEST_F(BotBrain, AfterStrikingThePlayerTheChaseResumesOnlyIfThePlayerIsAliveAndNear) {
+    const struct {
+        bool dies;
+        glm::vec3 botAfterStrike; // the strike knocks the player from (0, 0, -8) towards +x
+        bool resumes;
+    } cases[] = {
+        {false, {-3, 0, -8}, true},
+        {true, {-3, 0, -8}, false},
+        {false, {-18, 0, -8}, false},
+    };
+    w.Frames(2);
+    for (const auto& c : cases) {
+        w.player->isDie = false;
+        BaseBotController& bot = w.Spawn({-3, 0, -8});
+        w.Frames(1);
+        bot.SetCurrTarget(*w.player);
+        w.Frames(1);
+        ASSERT_TRUE(Chasing(bot));
+        bot.AttackPlayer(&w.player->sceneObject());
+        ASSERT_EQ(bot.currBotState, bot.prepareAtkState());
+        EXPECT_EQ(bot.Target(), nullptr) << "leaving the chase drops the target";
+        bot.agent->Warp(c.botAfterStrike);
+        w.player->isDie = c.dies;
+        w.Step(0.5f);
+        bot.AttackPlayer(&w.player->sceneObject()); // a further touch does not restart the pause
+        EXPECT_EQ(bot.currBotState, bot.prepareAtkState());
+        w.Step(0.55f);
+        EXPECT_EQ(Chasing(bot), c.resumes);
+        EXPECT_EQ(bot.currBotState == bot.paetronState(), !c.resumes);
+        Destroy(bot.sceneObject());
+        w.Frames(1);
+    }
+}
+
+TEST_F(BotBrain, CrossingPointsAreMirroredBeyondTheSpotAheadOfThePlayerAndKeptInTheLevel) {
+    EXPECT_EQ(MapObjectManager::GetTargetPointIfNotNearestBot({1, 2, 3}, {4, 0, -1}), glm::vec3(7, -2, -5));
+    w.Frames(1);
+    // The player faces +z from (0, 0, -8): the spot ahead is (0, y, 2).
+    const glm::vec3 ahead = w.objects->GetAheadPlayerPos();
+    EXPECT_NEAR(ahead.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(ahead.z, 2.0f, 1e-3f);
+    BaseBotController& bot = w.Spawn({-10, 0, -8});
+    w.Frames(1);
+    const glm::vec3 cross = bot.CalculatePosIfNotNearestBot();
+    EXPECT_NEAR(cross.x, 10.0f, 1e-2f);
+    EXPECT_NEAR(cross.z, 12.0f, 1e-2f);
+    EXPECT_EQ(cross.y, 0.0f);
+    const glm::vec3 beyond = bot.GetValidPointInNavMesh({60, 0, 5});
+    EXPECT_LE(beyond.x, 20.0f) << "clamped to the level's edge, then onto the mesh";
+    EXPECT_GT(beyond.x, 17.0f);
+}
+
+TEST(BotSight, ATargetBeyondTheRayIsNeverChasedButIsTestedAgainEveryFrame) {
+    PlayerWorld w;
+    ASSERT_TRUE(w.error.empty()) << w.error;
+    BaseBotController* bot = nullptr;
+    {
+        ObjectBatch batch;
+        bot = NextBotTemplate::Spawn({0, 0, 150}).GetComponent<BaseBotController>();
+    }
+    Runner& runner = SpawnRunner({0, 0.5f, 0});
+    runner.GetSceneObject().GetComponent<SphereCollider>()->radius = 1.0f;
+    w.world.Frames(1);
+    bot->SetCurrTarget(runner);
+    w.world.Frames(10);
+    EXPECT_FALSE(Chasing(*bot)) << "150 units: the ray finds nothing";
+    runner.transform().SetPosition({0, 0.5f, 80});
+    w.world.Frames(1);
+    EXPECT_TRUE(Chasing(*bot)) << "70 units: the ray meets the target";
 }
