@@ -49,15 +49,14 @@ public:
         }
         tuning = std::move(loaded.value());
         TuningAssets::SetShared(tuning.get());
-        if (!level.ok) {
-            error = level.error;
+        if (!level.ok || !MapObjectManager::instance) {
+            error = level.ok ? "the level has no MapObjectManager" : level.error;
             return;
         }
         engine::ObjectBatch batch;
         AddGlobalGameManager(tuning.get());
         player = PlayerTemplate::Spawn(*level.data, tuning.get()).GetComponent<SC_FPSController>();
-        objects = &engine::CreateObject("MapObjectManager").AddComponent<MapObjectManager>();
-        objects->player = player;
+        objects = MapObjectManager::instance.get(); // the level's own
     }
 
     ~BotWorld() {
