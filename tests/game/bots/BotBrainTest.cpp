@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
+#include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/nav/NavAgent.h"
 #include "game/bots/ChasingState.h"
@@ -265,4 +268,48 @@ TEST(BotSight, ATargetBeyondTheRayIsNeverChasedButIsTestedAgainEveryFrame) {
     runner.transform().SetPosition({0, 0.5f, 80});
     w.world.Frames(1);
     EXPECT_TRUE(Chasing(*bot)) << "70 units: the ray meets the target";
+}
+
+TEST_F(BotBrain, WanderingPointsStayWithinTheRadiusInForce) {
+    BaseBotController& bot = w.Spawn({0, 0, 8});
+    w.Frames(1);
+    for (const float radius : {4.0f, 2.0f}) {
+        bot.currPaetronRadius = radius;
+        float farthest = 0.0f;
+        for (int i = 0; i < 50; ++i) {
+            bot.ChoosePaetronDestination();
+            const glm::vec3 d = bot.agent->destination() - bot.transform().position();
+            farthest = std::max(farthest, glm::length(glm::vec2(d.x, d.z)));
+        }
+        EXPECT_LE(farthest, radius + 0.05f);
+        EXPECT_GT(farthest, radius * 0.5f);
+    }
+}
+
+TEST_F(BotBrain, ALoneBotAtThePatrolStartRunsAtThePlayerHalfTheTimeElseCrossesItsPath) {
+    GameConfig config;
+    config.timeBotTryToReachPlayer = 0.0f;
+    BaseBotController& bot = w.Spawn({-10, 0, 8});
+    w.Frames(1);
+    TimeManager& clock = *TimeManager::instance;
+    clock.gameConfig = &config;
+    clock.counter = 1.0f;
+    clock.isCounting = false;
+    Random::InitState(7);
+    int runs = 0;
+    constexpr int TRIALS = 200;
+    for (int i = 0; i < TRIALS; ++i) {
+        bot.ChangeToIdle();
+        bot.hasChoosePointCrossPlayer = false;
+        clock.counter = 1.0f; // leaving a run resets the clock
+        bot.ChangeToPaetron();
+        if (bot.currBotState == bot.tryingReachPlayerState()) {
+            ++runs;
+            EXPECT_FALSE(bot.hasChoosePointCrossPlayer);
+        } else {
+            EXPECT_TRUE(bot.hasChoosePointCrossPlayer);
+        }
+    }
+    EXPECT_GT(runs, TRIALS * 3 / 10);
+    EXPECT_LT(runs, TRIALS * 7 / 10);
 }
