@@ -313,3 +313,28 @@ TEST_F(BotBrain, ALoneBotAtThePatrolStartRunsAtThePlayerHalfTheTimeElseCrossesIt
     EXPECT_GT(runs, TRIALS * 3 / 10);
     EXPECT_LT(runs, TRIALS * 7 / 10);
 }
+
+TEST_F(BotBrain, TwoBotsTouchingThePlayerAtOnceBothPauseButOnlyTheFirstStrikeCosts) {
+    BaseBotController& a = w.Spawn({-2, 0, -8});
+    BaseBotController& b = w.Spawn({2, 0, -8});
+    w.Frames(2);
+    const float health = w.player->hpSO->value;
+    a.AttackPlayer(&w.player->sceneObject());
+    b.AttackPlayer(&w.player->sceneObject());
+    EXPECT_FLOAT_EQ(w.player->hpSO->value, health - a.botConfig->damage);
+    EXPECT_EQ(a.currBotState, a.prepareAtkState());
+    EXPECT_EQ(b.currBotState, b.prepareAtkState());
+}
+
+TEST_F(BotBrain, ASpawnedBotIdlesASecondThenWalksOffOnPatrol) {
+    Random::InitState(3);
+    BaseBotController& bot = w.Spawn({-10, 0, 8});
+    const glm::vec3 start = bot.transform().position();
+    w.Step(0.9f);
+    EXPECT_EQ(bot.currBotState, bot.idleState());
+    w.Step(0.2f);
+    ASSERT_EQ(bot.currBotState, bot.paetronState());
+    w.Step(1.5f);
+    EXPECT_GT(glm::distance(bot.transform().position(), start), 1.0f);
+    EXPECT_EQ(bot.agent->speed, bot.botConfig->normalSpeed);
+}
