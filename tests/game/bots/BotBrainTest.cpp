@@ -268,6 +268,11 @@ TEST(BotSight, ATargetBeyondTheRayIsNeverChasedButIsTestedAgainEveryFrame) {
     runner.transform().SetPosition({0, 0.5f, 80});
     w.world.Frames(1);
     EXPECT_TRUE(Chasing(*bot)) << "70 units: the ray meets the target";
+    const auto states = w.Events("bot_state");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["bot"], -1) << "no registry: not registered";
+    EXPECT_EQ(states[0]["state"], "IdleState");
+    EXPECT_EQ(states[1]["state"], "ChasingState");
 }
 
 TEST_F(BotBrain, WanderingPointsStayWithinTheRadiusInForce) {
