@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/bots/MapObjectManager.h"
 #include "game/state/GameConfig.h"
 #include "game/state/GameData.h"
 #include "game/state/GlobalGameManager.h"
@@ -35,7 +36,9 @@ bool TimeManager::AtMomentBotReachPlayer() const {
 void TimeManager::ResetCounter() {
     counter = 0.0f;
     isCounting = true;
-    // Hook: MapObjectManager::ResetCounter() lets every nextbot be sent across again.
+    if (MapObjectManager* objects = MapObjectManager::instance.get()) {
+        objects->ResetCounter();
+    }
     engine::Log::Info("Reset counter");
 }
 

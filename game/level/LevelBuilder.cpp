@@ -11,6 +11,7 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/bots/MapConfig.h"
+#include "game/bots/MapObjectManager.h"
 #include "game/bots/SpecialArea.h"
 #include "game/bots/TimeManager.h"
 #include "game/level/LevelInfo.h"
@@ -135,7 +136,8 @@ void AddDoors(const LevelData& level, engine::Transform& parent) {
     }
 }
 
-// The markers, and the level's shape for the nextbots (rectangle, special areas, floors).
+// The markers, the level's shape for the nextbots (rectangle, special areas, floors), the
+// interception clock and the nextbot registry.
 void AddMarkers(const LevelData& level, engine::Transform& parent) {
     SceneObject& start = Marker("Player Start", level.playerStart, parent);
     start.transform().SetRotation(Yaw(level.playerYaw));
@@ -164,6 +166,8 @@ void AddMarkers(const LevelData& level, engine::Transform& parent) {
         map.SpecialAreas.emplace_back(&special);
     }
     Marker("TimeManager", glm::vec3(0.0f), parent).AddComponent<TimeManager>();
+    // Before any nextbot spawns: they register here. It uses the player singleton.
+    Marker("MapObjectManager", glm::vec3(0.0f), parent).AddComponent<MapObjectManager>();
 }
 
 // Every marker the game spawns things at must stand on the mesh.

@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/UISystem.h"
+#include "game/bots/MapObjectManager.h"
 #include "game/player/CamAnimatorControl.h"
 #include "game/player/KnockBack.h"
 #include "game/player/PlayerAnimatorControl.h"
@@ -649,10 +650,16 @@ void SC_FPSController::OfferSpeedBoostAgain() {}
 void SC_FPSController::TellAlliesOfDeath() {}
 // Hook: AllyManager::AIRevive(), when an AllyManager exists.
 void SC_FPSController::TellAlliesOfRevival() {}
-// Hook: MapObjectManager::StopAllBotSoundWhenDie().
-void SC_FPSController::SilenceBots() {}
-// Hook: MapObjectManager::PlayAllBotSoundWhenDie().
-void SC_FPSController::ResumeBotSounds() {}
+void SC_FPSController::SilenceBots() {
+    if (MapObjectManager* objects = MapObjectManager::instance.get()) {
+        objects->StopAllBotSoundWhenDie();
+    }
+}
+void SC_FPSController::ResumeBotSounds() {
+    if (MapObjectManager* objects = MapObjectManager::instance.get()) {
+        objects->PlayAllBotSoundWhenDie();
+    }
+}
 // Hook: the round Timer's `stopped` := false.
 void SC_FPSController::ResumeRoundClock() {}
 // Hook: SpawnCoinController::CollectCoin(coin).

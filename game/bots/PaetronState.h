@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/bots/BaseBotState.h"
+
+// Walks to a patrol point chosen on entry; idles once there (after at least a second) or after
+// maxTimeInState seconds, whichever comes first.
+class PaetronState : public BaseBotState {
+public:
+    using BaseBotState::BaseBotState;
+
+    float maxTimeInState = 12.0f;
+
+    void OnEnterState() override;
+    void OnUpdateState() override;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/store/SettingsStore.h"
+#include "game/bots/BaseBotController.h"
+#include "game/bots/MapObjectManager.h"
+#include "game/bots/NextBotTemplate.h"
+#include "game/player/IDieable.h"
+#include "game/player/PlayerTemplate.h"
+#include "game/player/SC_FPSController.h"
+#include "game/scenes/GameScenes.h"
+#include "game/state/GameData.h"
+#include "game/state/TuningAssets.h"
+#include "support/LevelFixture.h"
+
+// Something to chase that stands where it is put.
+class Runner : public engine::Component, public IDieable {
+public:
+    bool dead = false;
+    bool IsDie() const override { return dead; }
+    engine::SceneObject& GetSceneObject() override { return sceneObject(); }
+};
+
+inline Runner& SpawnRunner(glm::vec3 position, std::string tag = "Ally") {
+    engine::ObjectBatch batch;
+    engine::SceneObject& o = engine::CreateObject("runner");
+    o.tag = std::move(tag);
+    o.transform().SetPosition(position);
+    o.AddComponent<engine::SphereCollider>().radius = 0.5f;
+    return o.AddComponent<Runner>();
+}
+
+// The two-room level with its navigation, the tuning, the level's player at its start and the
+// nextbot registry. Bots spawned here are registered in spawn order.
+class BotWorld {
+public:
+    BotWorld() {
+        GameData::ResetSelections();
+        engine::SettingsStore::SetShared(&store);
+        auto loaded = TuningAssets::Load(std::filesystem::path(FACECHASE_ASSETS_DIR) / "tuning");
+        if (!loaded) {
+            error = loaded.error();
+            return;
+        }
+        tuning = std::move(loaded.value());
+        TuningAssets::SetShared(tuning.get());
+        if (!level.ok || !MapObjectManager::instance) {
+            error = level.ok ? "the level has no MapObjectManager" : level.error;
+            return;
+        }
+        engine::ObjectBatch batch;
+        AddGlobalGameManager(tuning.get());
+        player = PlayerTemplate::Spawn(*level.data, tuning.get()).GetComponent<SC_FPSController>();
+        objects = MapObjectManager::instance.get(); // the level's own
+    }
+
+    ~BotWorld() {
+        level.world.engine.UnloadAll();
+        TuningAssets::SetShared(nullptr);
+        engine::SettingsStore::SetShared(nullptr);
+        GameData::ResetSelections();
+    }
+
+    BaseBotController& Spawn(glm::vec3 position) {
+        engine::ObjectBatch batch;
+        auto& bot = *NextBotTemplate::Spawn(position).GetComponent<BaseBotController>();
+        objects->AddBot(bot);
+        return bot;
+    }
+
+    void Frames(int n) { level.world.Frames(n); }
+    void Step(float seconds) { level.world.Step(seconds); }
+
+    std::string error;
+    engine::SettingsStore store;
+    std::unique_ptr<TuningAssets> tuning;
+    LevelWorld level;
+    SC_FPSController* player = nullptr;
+    MapObjectManager* objects = nullptr;
+};
