@@ -86,6 +86,7 @@ void Autopilot::ReleaseAll() {
 void Autopilot::ChooseDestination() {
     _hasDestination = false;
     _route.clear();
+    _repathIn = 0.0f; // plan the new way at once, or the thumb idles until the next plan
     const glm::vec3 here = transform().position();
     if (mode == Mode::GoTo) {
         _destination = goal;
@@ -144,6 +145,7 @@ void Autopilot::Update() {
     const float dt = engine::Time::deltaTime();
 
     _repathIn -= dt;
+    _tapWait -= dt;
     if (mode == Mode::GoTo && Flat(here, goal) <= arriveDistance) {
         _arrived = true;
         ReleaseAll();
@@ -177,11 +179,12 @@ void Autopilot::Update() {
     _lastPosition = here;
 
     // Run when a monster is near and there is stamina to spend.
-    if (mode == Mode::Flee && runToggle && !runToggle->isOn() && player->staminaSO &&
+    if (mode == Mode::Flee && _tapWait <= 0.0f && runToggle && !runToggle->isOn() && player->staminaSO &&
         player->staminaSO->value > 40.0f && NearestMonster(here)) {
         const engine::Rect r = runToggle->sceneObject().GetComponent<engine::UIRect>()->ScreenRect();
         _tapFinger = _input->Press(r.center());
         _tapPending = true;
+        _tapWait = 0.5f;
     }
     FollowRoute(*player);
 }

@@ -53,6 +53,7 @@ private:
     glm::vec2 _lookAt{0.0f};
     bool _tapPending = false;
     int _tapFinger = -1;
+    float _tapWait = 0.0f; // a tap lands a frame or two later: don't tap again before it has
     glm::vec3 _destination{0.0f};
     bool _hasDestination = false;
     std::vector<glm::vec3> _route;
