@@ -17,6 +17,7 @@
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
 #include "engine/ui/Toggle.h"
+#include "game/bots/MapObjectManager.h"
 #include "game/player/Autopilot.h"
 #include "game/player/DistanceMeter.h"
 #include "game/player/SC_FPSController.h"
@@ -65,6 +66,9 @@ void AttachAutopilot(Autopilot::Mode mode) {
 }
 
 void AddPlayerSummary(nlohmann::json& summary) {
+    if (const MapObjectManager* registry = MapObjectManager::instance.get()) {
+        summary["bots"] = registry->NumBot();
+    }
     const SC_FPSController* player = SC_FPSController::instance.get();
     if (!player) {
         return;
