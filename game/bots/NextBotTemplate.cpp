@@ -4,8 +4,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/bots/BaseBotController.h"
+#include "game/bots/BotHitBox.h"
+#include "game/bots/BotSensorCollider.h"
 #include "game/state/GameTags.h"
 
 engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot) {
@@ -26,5 +30,20 @@ engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot
     controller.distanceTolerance = DISTANCE_TOLERANCE;
     controller.isRandomBot = isRandomBot;
     controller.agent = agent;
+
+    // Its radius becomes the record's searchRadius in the set-up.
+    engine::SceneObject& sensorObject = engine::CreateObject("DetectPlayerSensor", &bot.transform());
+    auto& sensor = sensorObject.AddComponent<engine::SphereCollider>();
+    sensor.isTrigger = true;
+    sensor.center = glm::vec3(0.0f, BODY_HEIGHT * 0.5f, 0.0f);
+    sensorObject.AddComponent<BotSensorCollider>().botController = controller;
+    controller.detectPlayerSensor = sensor;
+
+    engine::SceneObject& hitObject = engine::CreateObject("HitBox", &bot.transform());
+    auto& hitBox = hitObject.AddComponent<engine::BoxCollider>();
+    hitBox.isTrigger = true;
+    hitBox.size = glm::vec3(HIT_BOX_WIDTH, BODY_HEIGHT, HIT_BOX_WIDTH);
+    hitBox.center = glm::vec3(0.0f, BODY_HEIGHT * 0.5f, 0.0f);
+    hitObject.AddComponent<BotHitBox>().botController = controller;
     return bot;
 }
