@@ -72,7 +72,7 @@ void BotManager::SpawnBot(bool randomBot, bool ignoreMax) {
         objects->AddBot(*bot);
     }
     if (engine::Trace::enabled() && bot) {
-        const glm::vec3 p = bot->transform().position();
+        const glm::vec3 p = point->transform().position();
         engine::Trace::Event("bot_spawned", {{"bot", objects ? objects->IndexOf(bot) : -1}, {"pos", {p.x, p.y, p.z}}});
     }
 }
