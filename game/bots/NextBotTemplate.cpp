@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/audio/AudioEmitter.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/bots/BaseBotController.h"
+#include "game/bots/BotAudioPlayer.h"
 #include "game/bots/BotHitBox.h"
 #include "game/bots/BotSensorCollider.h"
 #include "game/state/GameTags.h"
@@ -25,6 +27,10 @@ engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot
     auto& agent = bot.AddComponent<engine::NavAgent>();
     agent.radius = BODY_RADIUS;
     agent.height = BODY_HEIGHT;
+
+    // The monster's clip comes with its record; BotAudioPlayer starts and stops it.
+    bot.AddComponent<engine::AudioEmitter>().loop = true;
+    bot.AddComponent<BotAudioPlayer>();
 
     auto& controller = bot.AddComponent<BaseBotController>();
     controller.distanceTolerance = DISTANCE_TOLERANCE;

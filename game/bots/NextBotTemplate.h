@@ -5,9 +5,9 @@
 #include "engine/core/SceneObject.h"
 
 // Builds one nextbot: an object tagged "NextBot" with its brain, a navigation agent, a solid
-// capsule body, and children with the detection sphere and the hit box. It is not registered with MapObjectManager; the
-// spawner does that. Call inside an ObjectBatch so the fields are set before the parts wake; needs the navigation world
-// to walk.
+// capsule body, its sound, and children with the detection sphere and the hit box. It is not registered with
+// MapObjectManager; the spawner does that. Call inside an ObjectBatch so the fields are set before the parts wake;
+// needs the navigation world to walk.
 class NextBotTemplate {
 public:
     static constexpr float BODY_RADIUS = 0.5f;
