@@ -15,6 +15,8 @@
 namespace {
 
 // After the level's MapObjectManager exists: the spawner registers its nextbots there.
+// Hook: BotLoader puts the selected monster's sprite and mask on the nextbots' shared material,
+// once the first nextbot's set-up has fixed a random botId.
 void AddBotManager(const LevelData& level) {
     engine::SceneObject& o = engine::CreateObject("BotManager");
     auto& manager = o.AddComponent<BotManager>();
