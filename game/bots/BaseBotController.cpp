@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -17,6 +18,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/bots/BotAudioPlayer.h"
 #include "game/bots/ChasingState.h"
 #include "game/bots/IdleState.h"
 #include "game/bots/MapConfig.h"
@@ -51,7 +53,6 @@ BaseBotController::BaseBotController() : botConfig(&_templateConfig) {}
 BaseBotController::~BaseBotController() = default;
 
 void BaseBotController::Start() {
-    // Hook: BotAudioPlayer, fetched from this object.
     agent = sceneObject().GetComponent<engine::NavAgent>();
     _idleState = std::make_unique<IdleState>(*this);
     _paetronState = std::make_unique<PaetronState>(*this);
@@ -299,18 +300,26 @@ void BaseBotController::SetBotConfig(int /*id*/) {
     if (engine::SphereCollider* sensor = detectPlayerSensor.get()) {
         sensor->radius = botConfig->searchRadius;
     }
-    // Hook: BotAudioPlayer's emitter clip := botConfig->sfx.
+    if (BotAudioPlayer* audio = sceneObject().GetComponent<BotAudioPlayer>(); audio && !botConfig->sfx.empty()) {
+        audio->SetAudio(engine::AudioClip::Load(std::string(FACECHASE_ASSETS_DIR) + "/" + botConfig->sfx));
+    }
 }
 
 void BaseBotController::RandomSkin() {
     SetBotConfig(GameData::botId);
 }
 
-// Hook: BotAudioPlayer::StopSoundOnDie().
-void BaseBotController::StopSound() {}
+void BaseBotController::StopSound() {
+    if (BotAudioPlayer* audio = sceneObject().GetComponent<BotAudioPlayer>()) {
+        audio->StopSoundOnDie();
+    }
+}
 
-// Hook: BotAudioPlayer::PlaySoundOnRevive().
-void BaseBotController::PlaySound() {}
+void BaseBotController::PlaySound() {
+    if (BotAudioPlayer* audio = sceneObject().GetComponent<BotAudioPlayer>()) {
+        audio->PlaySoundOnRevive();
+    }
+}
 
 void BaseBotController::ChoosePaetronDestination() {
     const TimeManager* clock = TimeManager::instance.get();

@@ -98,6 +98,7 @@ public:
     // Takes the record of GameData::botId whatever the id; the roster must hold that index.
     void SetBotConfig(int id);
     void RandomSkin();
+    // The player died / was revived: forwarded to BotAudioPlayer's StopSoundOnDie / PlaySoundOnRevive.
     void StopSound();
     void PlaySound();
 

@@ -2,10 +2,16 @@
 
 #include <string>
 
+#include "engine/audio/AudioEmitter.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/bots/BaseBotController.h"
+#include "game/bots/BotAudioPlayer.h"
+#include "game/bots/BotHitBox.h"
+#include "game/bots/BotSensorCollider.h"
 #include "game/state/GameTags.h"
 
 engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot) {
@@ -22,9 +28,28 @@ engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot
     agent.radius = BODY_RADIUS;
     agent.height = BODY_HEIGHT;
 
+    // The monster's clip comes with its record; BotAudioPlayer starts and stops it.
+    bot.AddComponent<engine::AudioEmitter>().loop = true;
+    bot.AddComponent<BotAudioPlayer>();
+
     auto& controller = bot.AddComponent<BaseBotController>();
     controller.distanceTolerance = DISTANCE_TOLERANCE;
     controller.isRandomBot = isRandomBot;
     controller.agent = agent;
+
+    // Its radius becomes the record's searchRadius in the set-up.
+    engine::SceneObject& sensorObject = engine::CreateObject("DetectPlayerSensor", &bot.transform());
+    auto& sensor = sensorObject.AddComponent<engine::SphereCollider>();
+    sensor.isTrigger = true;
+    sensor.center = glm::vec3(0.0f, BODY_HEIGHT * 0.5f, 0.0f);
+    sensorObject.AddComponent<BotSensorCollider>().botController = controller;
+    controller.detectPlayerSensor = sensor;
+
+    engine::SceneObject& hitObject = engine::CreateObject("HitBox", &bot.transform());
+    auto& hitBox = hitObject.AddComponent<engine::BoxCollider>();
+    hitBox.isTrigger = true;
+    hitBox.size = glm::vec3(HIT_BOX_WIDTH, BODY_HEIGHT, HIT_BOX_WIDTH);
+    hitBox.center = glm::vec3(0.0f, BODY_HEIGHT * 0.5f, 0.0f);
+    hitObject.AddComponent<BotHitBox>().botController = controller;
     return bot;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "game/bots/BotManager.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
 #include "game/player/PlayerTemplate.h"
@@ -10,6 +11,23 @@
 #include "game/state/GlobalGameManager.h"
 #include "game/state/SceneName.h"
 #include "game/state/TuningAssets.h"
+
+namespace {
+
+// After the level's MapObjectManager exists: the spawner registers its nextbots there.
+// Hook: BotLoader puts the selected monster's sprite and mask on the nextbots' shared material,
+// once the first nextbot's set-up has fixed a random botId.
+void AddBotManager(const LevelData& level) {
+    engine::SceneObject& o = engine::CreateObject("BotManager");
+    auto& manager = o.AddComponent<BotManager>();
+    for (std::size_t i = 0; i < level.botSpawnPoints.size(); ++i) {
+        engine::SceneObject& point = engine::CreateObject("Spawn Point " + std::to_string(i + 1), &o.transform());
+        point.transform().SetPosition(level.botSpawnPoints[i]);
+        manager.spawnPointTransforms.emplace_back(&point);
+    }
+}
+
+} // namespace
 
 void AddGlobalGameManager(TuningAssets* assets) {
     auto& manager = engine::CreateObject("GlobalGameManager").AddComponent<GlobalGameManager>();
@@ -34,6 +52,7 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                             AddGlobalGameManager(TuningAssets::Shared());
                             if (LevelLibrary::BuildScene(name)) {
                                 PlayerTemplate::Spawn(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
+                                AddBotManager(*LevelLibrary::Get(name).value());
                             }
                         }});
     }

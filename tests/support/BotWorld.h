@@ -66,9 +66,17 @@ public:
         GameData::ResetSelections();
     }
 
-    BaseBotController& Spawn(glm::vec3 position) {
+    // Without senses the brain only follows what the test tells it: the detection sphere and the
+    // hit box stay off.
+    BaseBotController& Spawn(glm::vec3 position, bool senses = false) {
         engine::ObjectBatch batch;
-        auto& bot = *NextBotTemplate::Spawn(position).GetComponent<BaseBotController>();
+        engine::SceneObject& o = NextBotTemplate::Spawn(position);
+        auto& bot = *o.GetComponent<BaseBotController>();
+        if (!senses) {
+            for (engine::Transform* child : o.transform().children()) {
+                child->sceneObject().SetActive(false);
+            }
+        }
         objects->AddBot(bot);
         return bot;
     }

@@ -7,8 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/ui/Toggle.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/ui/Toggle.h"
+#include "game/bots/BotManager.h"
+#include "game/bots/MapObjectManager.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
 #include "game/player/Autopilot.h"
@@ -95,6 +97,9 @@ TEST_F(PlayerScenario, FleeingTheAutopilotTurnsAwayAndRunsFromAMonster) {
     ASSERT_TRUE(engine.LoadSceneNow("Map3"));
     SC_FPSController* player = SC_FPSController::instance.get();
     ASSERT_NE(player, nullptr);
+    // Only the hunter below chases: the level's own nextbots never spawn.
+    ASSERT_NE(BotManager::instance.get(), nullptr);
+    BotManager::instance->SetEnabled(false);
     std::vector<std::string> states;
     Trace::SetObserver([&](const nlohmann::json& e) {
         if (e["type"] == "player_state") {
@@ -119,6 +124,7 @@ TEST_F(PlayerScenario, FleeingTheAutopilotTurnsAwayAndRunsFromAMonster) {
         closest = std::min(closest, glm::distance(monster.transform().position(), player->transform().position()));
     }
     Trace::SetObserver(nullptr);
+    EXPECT_EQ(MapObjectManager::instance->NumBot(), 0);
     EXPECT_NE(std::find(states.begin(), states.end(), "RUNNING"), states.end()) << "it ran when it could";
     EXPECT_GT(glm::distance(monster.transform().position(), player->transform().position()), 4.0f);
     EXPECT_GT(closest, 1.0f) << "never caught";

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioEmitter.h"
+#include "engine/core/Time.h"
+#include "game/bots/BotAudioPlayer.h"
+#include "game/state/SoundData.h"
+#include "support/BotWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class BotAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(w.error.empty()) << w.error;
+        BaseBotController& bot = w.Spawn({-10, 0, 8});
+        w.Frames(1);
+        audio = bot.sceneObject().GetComponent<BotAudioPlayer>();
+        ASSERT_NE(audio, nullptr);
+        emitter = audio->emitter.get();
+        ASSERT_NE(emitter, nullptr);
+    }
+    void TearDown() override { Time::SetTimeScale(1.0f); }
+
+    // One frame of the sound with the player this far along x; the bot does not move in between.
+    void UpdateWithPlayerAt(float distance) {
+        w.player->transform().SetPosition(audio->transform().position() + glm::vec3(distance, 0, 0));
+        audio->Update();
+    }
+
+    BotWorld w;
+    BotAudioPlayer* audio = nullptr;
+    AudioEmitter* emitter = nullptr;
+};
+
+} // namespace
+
+TEST_F(BotAudio, TheSoundPlaysOnlyWhileThePlayerIsStrictlyNearer) {
+    const float d = audio->distanceStartPlayAudio;
+    const struct {
+        float distance;
+        bool playing;
+    } cases[] = {{d - 0.5f, true}, {d, false}, {d - 0.5f, true}, {d + 5.0f, false}};
+    for (const auto& c : cases) {
+        UpdateWithPlayerAt(c.distance);
+        EXPECT_EQ(emitter->isPlaying(), c.playing) << "at " << c.distance;
+    }
+}
+
+TEST_F(BotAudio, PausedWhileTheTimeScaleIsNotOneAtTheEffectsVolumeOtherwise) {
+    SoundData::SetSFXVolume(0.4f);
+    Time::SetTimeScale(0.0f);
+    UpdateWithPlayerAt(1.0f);
+    EXPECT_FALSE(emitter->isPlaying());
+    Time::SetTimeScale(1.0f);
+    UpdateWithPlayerAt(1.0f);
+    EXPECT_TRUE(emitter->isPlaying());
+    EXPECT_FLOAT_EQ(emitter->volume, 0.4f);
+}
+
+TEST_F(BotAudio, SilentFromThePlayersDeathUntilTheRevivalThenAtFullVolumeEvenFarAway) {
+    UpdateWithPlayerAt(1.0f);
+    w.objects->StopAllBotSoundWhenDie();
+    UpdateWithPlayerAt(1.0f);
+    EXPECT_FALSE(emitter->isPlaying()) << "the body lies next to the bot";
+    EXPECT_EQ(emitter->volume, 0.0f);
+
+    w.player->transform().SetPosition(audio->transform().position() + glm::vec3(50, 0, 0));
+    w.objects->PlayAllBotSoundWhenDie();
+    EXPECT_TRUE(emitter->isPlaying());
+    EXPECT_EQ(emitter->volume, 1.0f);
+    audio->Update();
+    EXPECT_FALSE(emitter->isPlaying()) << "the next frame's distance test stops it";
+}
