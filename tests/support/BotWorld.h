@@ -17,6 +17,7 @@
 #include "game/state/GameData.h"
 #include "game/state/TuningAssets.h"
 #include "support/LevelFixture.h"
+#include "support/ShippedTuning.h"
 
 // Something to chase that stands where it is put.
 class Runner : public engine::Component, public IDieable {
@@ -40,15 +41,10 @@ inline Runner& SpawnRunner(glm::vec3 position, std::string tag = "Ally") {
 class BotWorld {
 public:
     BotWorld() {
-        GameData::ResetSelections();
-        engine::SettingsStore::SetShared(&store);
-        auto loaded = TuningAssets::Load(std::filesystem::path(FACECHASE_ASSETS_DIR) / "tuning");
-        if (!loaded) {
-            error = loaded.error();
+        error = InstallShippedTuning(store, tuning);
+        if (!error.empty()) {
             return;
         }
-        tuning = std::move(loaded.value());
-        TuningAssets::SetShared(tuning.get());
         if (!level.ok || !MapObjectManager::instance) {
             error = level.ok ? "the level has no MapObjectManager" : level.error;
             return;

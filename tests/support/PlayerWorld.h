@@ -32,6 +32,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/state/GameData.h"
 #include "game/state/TuningAssets.h"
+#include "support/ShippedTuning.h"
 #include "support/TestWorld.h"
 
 // A flat floor (top at y = 0) and the level's player as PlayerTemplate builds it, with handles on
@@ -49,15 +50,10 @@ public:
     static inline const glm::vec2 OPEN_SCREEN{640, 360};
 
     PlayerWorld() {
-        GameData::ResetSelections();
-        engine::SettingsStore::SetShared(&store);
-        auto loaded = TuningAssets::Load(std::filesystem::path(FACECHASE_ASSETS_DIR) / "tuning");
-        if (!loaded) {
-            error = loaded.error();
+        error = InstallShippedTuning(store, tuning);
+        if (!error.empty()) {
             return;
         }
-        tuning = std::move(loaded.value());
-        TuningAssets::SetShared(tuning.get());
         engine::Trace::SetObserver([this](const nlohmann::json& e) { events.push_back(e); });
 
         world.engine.AddSystem(input);
