@@ -26,6 +26,7 @@
 #include "game/state/GameData.h"
 #include "game/state/SceneName.h"
 #include "game/state/TuningAssets.h"
+#include "game/state/GameAssets.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::AppFolders::DefaultDataDir("facechase") : std::filesystem::path(options.dataDir);
+    GameAssets::Configure(options.assetsDir);
     LevelLibrary::Configure(options.levelsDir.empty() ? std::filesystem::path(options.assetsDir) / "levels"
                                                       : std::filesystem::path(options.levelsDir),
                             dataDir / "navcache");

@@ -18,6 +18,8 @@ struct Mesh {
 
     // A box centred on the origin; uvs run one tile per `uvScale` metres so textures keep their size.
     static std::shared_ptr<const Mesh> Box(const glm::vec3& size, float uvScale = 1.0f);
+    // An upright cylinder centred on the origin (a coin is a flat one turned on its side).
+    static std::shared_ptr<const Mesh> Cylinder(float radius, float height, int segments = 24);
 };
 
 } // namespace engine

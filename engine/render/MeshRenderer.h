@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -15,7 +16,9 @@ class MeshRenderer : public Component {
 public:
     std::shared_ptr<const Mesh> mesh;
     glm::vec4 color{1.0f};
-    std::string texture; // a texture name the renderer resolves; empty = plain colour
+    std::string texture; // a texture path the renderer resolves; empty = plain colour
+    // When set, its "_MainTex" and "_Color" are used instead of `texture` and `color`.
+    std::shared_ptr<Material> material;
     bool castsLight = false;
 };
 

@@ -33,6 +33,7 @@
 #include "game/state/GameTags.h"
 #include "game/state/ListBotSO.h"
 #include "game/state/TuningAssets.h"
+#include "game/state/GameAssets.h"
 
 namespace {
 
@@ -301,7 +302,7 @@ void BaseBotController::SetBotConfig(int /*id*/) {
         sensor->radius = botConfig->searchRadius;
     }
     if (BotAudioPlayer* audio = sceneObject().GetComponent<BotAudioPlayer>(); audio && !botConfig->sfx.empty()) {
-        audio->SetAudio(engine::AudioClip::Load(std::string(FACECHASE_ASSETS_DIR) + "/" + botConfig->sfx));
+        audio->SetAudio(engine::AudioClip::Load(GameAssets::Path(botConfig->sfx)));
     }
 }
 

@@ -29,6 +29,7 @@
 #include "game/player/TopDownCamera.h"
 #include "game/state/GameTags.h"
 #include "game/state/TuningAssets.h"
+#include "game/state/GameAssets.h"
 
 using engine::CreateObject;
 using engine::SceneObject;
@@ -50,7 +51,7 @@ engine::UIRect& Place(SceneObject& o, glm::vec2 anchor, glm::vec2 min, glm::vec2
 engine::AudioEmitter& Emitter(SceneObject& parent, const char* name, const char* clip) {
     SceneObject& o = CreateObject(name, &parent.transform());
     auto& emitter = o.AddComponent<engine::AudioEmitter>();
-    emitter.clip = engine::AudioClip::Load(std::string(FACECHASE_ASSETS_DIR) + "/sounds/player/" + clip);
+    emitter.clip = engine::AudioClip::Load(GameAssets::Path(std::string("sounds/player/") + clip));
     emitter.loop = true;
     emitter.playOnAwake = true;
     emitter.SetEnabled(false); // the movement states switch them on
