@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/render/gl/GLTextureCache.h"
 
@@ -10,8 +12,11 @@ class Camera;
 
 namespace engine::gl {
 
-// Draws the 3D scene of the running engine through a camera into the bound framebuffer: lit meshes,
-// billboards, character figures, then the enabled full-screen effects.
+// Draws the 3D scene of the running engine through a camera into the bound framebuffer: lit meshes
+// (static level geometry batched, moving ones one by one), character figures, cut-out billboards,
+// then the enabled full-screen effects blended over the picture. Lighting is the first SceneLighting's
+// ambient and fog, the point lights nearest the camera (at most SceneShaders::MAX_POINT_LIGHTS) and
+// the first spot light. Needs a current GL 3.3 context for its whole life.
 class SceneRenderer {
 public:
     explicit SceneRenderer(GLTextureCache& textures);
@@ -19,8 +24,25 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // With no camera, clears to black.
+    // With no camera (or no running engine), clears to black.
     void Draw(const Camera* camera, int width, int height);
+
+    // What the last Draw did.
+    struct Stats {
+        int drawCalls = 0;
+        int batchedMeshes = 0; // meshes inside the static batch
+        int movingMeshes = 0;  // meshes drawn one by one
+        int billboards = 0;
+        int figures = 0;
+        int effects = 0;
+        int pointLights = 0;
+        int batchRebuilds = 0; // since the renderer was made
+    };
+    const Stats& stats() const;
+
+    // A mesh renderer's texture value as a path: "brick" -> "textures/surfaces/brick.png"; a value
+    // with '/' or '.' is a path already.
+    static std::string TexturePath(std::string_view texture);
 
 private:
     struct Impl;

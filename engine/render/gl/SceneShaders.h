@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine::gl {
+
+// GLSL 330 core sources of the scene's programs.
+struct SceneShaders {
+    // The most point lights a lit fragment adds up; the renderer keeps the nearest ones to the camera.
+    static constexpr int MAX_POINT_LIGHTS = 32;
+
+    // Meshes, batches and figures: texture x colour, ambient + point lights + torch, linear fog.
+    static const std::string_view litVertex;
+    static const std::string_view litFragment;
+    // Camera-facing pictures, cut out by a mask or by their alpha; fogged, not lit.
+    static const std::string_view billboardVertex;
+    static const std::string_view billboardFragment;
+    // A full-screen triangle drawn blended over the picture: static noise or a flat colour.
+    static const std::string_view effectVertex;
+    static const std::string_view effectFragment;
+};
+
+} // namespace engine::gl

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/gl/GLMesh.h"
+
+namespace engine::gl {
+
+// One mesh to draw this frame, as the scene renderer resolved it.
+struct MeshDraw {
+    const void* key = nullptr; // who draws it (the renderer component), stable across frames
+    std::shared_ptr<const Mesh> mesh;
+    glm::mat4 world{1.0f};
+    glm::vec4 color{1.0f};
+    unsigned texture = 0;
+};
+
+// Level geometry never moves, so it is pre-transformed into one buffer and drawn with one call per
+// texture. A renderer joins the batch when first seen and leaves it for good the first time its world
+// matrix changes (doors, spinning coins); the buffer is rebuilt only when the batched set changes.
+class StaticBatch {
+public:
+    struct Range {
+        unsigned texture = 0;
+        int first = 0;
+        int count = 0;
+    };
+
+    // Feeds this frame's draws; the ones that have moved are listed in `moving` (pointers into `draws`).
+    void Sync(const std::vector<MeshDraw>& draws, std::vector<const MeshDraw*>& moving);
+
+    const GLMesh& mesh() const { return _mesh; }
+    // Index ranges of the buffer, one per texture.
+    const std::vector<Range>& ranges() const { return _ranges; }
+    int batchedCount() const { return _batchedCount; }
+    int rebuilds() const { return _rebuilds; }
+
+private:
+    struct Tracked {
+        std::shared_ptr<const Mesh> mesh;
+        glm::mat4 world{1.0f};
+        glm::vec4 color{1.0f};
+        unsigned texture = 0;
+        std::uint64_t seen = 0;
+        bool moving = false;
+    };
+    void Rebuild();
+
+    std::unordered_map<const void*, Tracked> _tracked;
+    std::uint64_t _frame = 0;
+    GLMesh _mesh;
+    std::vector<Range> _ranges;
+    std::vector<const Tracked*> _order;
+    std::vector<SceneVertex> _vertices;
+    std::vector<std::uint32_t> _indices;
+    int _batchedCount = 0;
+    int _rebuilds = 0;
+};
+
+} // namespace engine::gl

@@ -1,0 +1,269 @@
+#include "engine/render/gl/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <set>
+
+#include "engine/render/Billboard.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FullScreenEffect.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/gl/GLProgram.h"
+#include "engine/render/gl/OffscreenContext.h"
+#include "game/level/LevelLibrary.h"
+#include "support/LevelFixture.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 160;
+constexpr int H = 120;
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+bool Near(const Rgb& a, const Rgb& b) {
+    constexpr int tolerance = 24;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+const Rgb BLACK{0, 0, 0}, WHITE{255, 255, 255}, RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255};
+
+// A renderer on a small offscreen picture, and a camera at the origin looking along +z.
+class SceneRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ctx = gl::OffscreenContext::Create(W, H, &error);
+        ASSERT_NE(ctx, nullptr) << error;
+        textures = std::make_unique<gl::GLTextureCache>();
+        scene = std::make_unique<gl::SceneRenderer>(*textures);
+    }
+
+    Camera& AddCamera(glm::vec3 position = glm::vec3(0.0f), float yaw = 0.0f) {
+        SceneObject& o = CreateObject("camera");
+        o.transform().SetPosition(position);
+        o.transform().SetEulerAngles({0.0f, yaw, 0.0f});
+        return o.AddComponent<Camera>();
+    }
+
+    MeshRenderer& AddMesh(std::shared_ptr<const Mesh> mesh, glm::vec3 position, glm::vec4 color = glm::vec4(1.0f)) {
+        SceneObject& o = CreateObject("mesh");
+        o.transform().SetPosition(position);
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.mesh = std::move(mesh);
+        r.color = color;
+        return r;
+    }
+
+    void Render(const Camera& camera) {
+        ctx->Bind();
+        scene->Draw(&camera, W, H);
+        errors = gl::CheckErrors("scene test");
+        pixels = ctx->ReadPixels();
+    }
+
+    // x and y in pixels from the top-left.
+    Rgb At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= W || y >= H) {
+            ADD_FAILURE() << "pixel " << x << ", " << y << " is off the picture";
+            return {-1, -1, -1};
+        }
+        const unsigned char* p = &pixels[static_cast<size_t>((y * W + x) * 4)];
+        return {p[0], p[1], p[2]};
+    }
+    // The pixel where a world point lands.
+    Rgb At(const Camera& camera, glm::vec3 world) const {
+        const glm::vec3 s = camera.WorldToScreenPoint(world, {W, H});
+        return At(static_cast<int>(s.x), H - 1 - static_cast<int>(s.y));
+    }
+    Rgb Centre() const { return At(W / 2, H / 2); }
+
+    std::unique_ptr<gl::OffscreenContext> ctx;
+    std::unique_ptr<gl::GLTextureCache> textures;
+    std::unique_ptr<gl::SceneRenderer> scene;
+    std::vector<unsigned char> pixels;
+    int errors = -1;
+};
+
+// 8x8: the top two rows blue, a red 4x4 centre, green elsewhere; the left two columns cut out, by a
+// mask or by the picture's alpha.
+std::shared_ptr<Material> FaceMaterial(bool withMask) {
+    std::vector<std::uint8_t> face(8 * 8 * 4), mask(8 * 8 * 4, 255);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t* p = &face[static_cast<size_t>((y * 8 + x) * 4)];
+            const bool centre = x >= 2 && x < 6 && y >= 2 && y < 6;
+            p[0] = centre ? 255 : 0;
+            p[1] = !centre && y >= 2 ? 255 : 0;
+            p[2] = y < 2 ? 255 : 0;
+            const bool cut = x < 2;
+            p[3] = cut && !withMask ? 0 : 255;
+            mask[static_cast<size_t>((y * 8 + x) * 4)] = cut ? 0 : 255;
+        }
+    }
+    auto material = std::make_shared<Material>("Unlit", "face");
+    material->SetTexture("_MainTex", Texture::FromPixels("face", 8, 8, face));
+    if (withMask) {
+        material->SetTexture("_MaskTex", Texture::FromPixels("mask", 8, 8, mask));
+    }
+    return material;
+}
+
+// A 2x2 face standing five units ahead, centred on the view.
+Billboard& AddFace(bool withMask) {
+    SceneObject& o = CreateObject("nextbot");
+    o.transform().SetPosition({0.0f, -1.0f, 5.0f});
+    auto& b = o.AddComponent<Billboard>();
+    b.material = FaceMaterial(withMask);
+    b.size = {2.0f, 2.0f};
+    return b;
+}
+
+TEST_F(SceneRendererTest, ABillboardShowsItsFaceTheRightWayRoundAndCutsOutByMaskOrAlpha) {
+    for (bool withMask : {true, false}) {
+        SCOPED_TRACE(withMask ? "mask" : "alpha");
+        TestWorld world;
+        const Camera& camera = AddCamera();
+        AddFace(withMask);
+        Render(camera);
+        EXPECT_EQ(errors, 0);
+        EXPECT_PRED2(Near, Centre(), RED) << Centre();
+        // Picture u runs left to right on screen, v bottom to top.
+        EXPECT_PRED2(Near, At(camera, {0.8f, -0.5f, 5.0f}), GREEN) << At(camera, {0.8f, -0.5f, 5.0f});
+        EXPECT_PRED2(Near, At(camera, {0.0f, 0.85f, 5.0f}), BLUE) << At(camera, {0.0f, 0.85f, 5.0f});
+        EXPECT_PRED2(Near, At(camera, {-0.8f, 0.0f, 5.0f}), BLACK) << "cut-out pixel";
+        EXPECT_PRED2(Near, At(5, 5), BLACK);
+        EXPECT_PRED2(Near, At(W - 5, H - 5), BLACK);
+    }
+}
+
+TEST_F(SceneRendererTest, AWallBetweenTheCameraAndABillboardHidesIt) {
+    TestWorld world;
+    const Camera& camera = AddCamera();
+    AddFace(true);
+    AddMesh(Mesh::Box({4.0f, 4.0f, 0.2f}), {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, 1.0f, 1.0f});
+    Render(camera);
+    EXPECT_PRED2(Near, Centre(), BLUE) << Centre();
+}
+
+// Back faces are culled: a closed mesh shows from outside and vanishes from inside.
+TEST_F(SceneRendererTest, ClosedMeshesShowFromOutsideOnly) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<const Mesh> mesh;
+        glm::vec3 euler;
+        glm::vec3 camera;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"box outside", Mesh::Box(glm::vec3(2.0f)), {}, {0, 0, 0}, WHITE},
+        {"box inside", Mesh::Box(glm::vec3(2.0f)), {}, {0, 0, 5}, BLACK},
+        {"cylinder outside", Mesh::Cylinder(1.0f, 2.0f), {}, {0, 0, 0}, WHITE},
+        {"cylinder inside", Mesh::Cylinder(1.0f, 2.0f), {}, {0, 0, 5}, BLACK},
+        {"coin face on", Mesh::Cylinder(1.0f, 0.1f), {90, 0, 0}, {0, 0, 0}, WHITE},
+        {"coin edge on", Mesh::Cylinder(1.0f, 0.1f), {90, 90, 0}, {0, 0, 0}, WHITE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        const Camera& camera = AddCamera(c.camera);
+        AddMesh(c.mesh, {0, 0, 5}).transform().SetEulerAngles(c.euler);
+        Render(camera);
+        EXPECT_EQ(errors, 0);
+        EXPECT_PRED2(Near, Centre(), c.expected) << Centre();
+    }
+}
+
+TEST_F(SceneRendererTest, FogTurnsFarGeometryIntoTheFogColour) {
+    const Rgb fogColor{51, 102, 153};
+    for (float z : {3.0f, 60.0f}) {
+        SCOPED_TRACE(z);
+        TestWorld world;
+        auto& lighting = CreateObject("level").AddComponent<SceneLighting>();
+        lighting.ambient = glm::vec3(1.0f);
+        lighting.fogColor = {0.2f, 0.4f, 0.6f};
+        lighting.fogStart = 5.0f;
+        lighting.fogEnd = 20.0f;
+        const Camera& camera = AddCamera();
+        AddMesh(Mesh::Box({40.0f, 40.0f, 1.0f}), {0, 0, z});
+        Render(camera);
+        EXPECT_PRED2(Near, Centre(), z > 20.0f ? fogColor : WHITE) << Centre();
+        EXPECT_PRED2(Near, At(2, 2), z > 20.0f ? fogColor : WHITE) << "the clear colour is the fog";
+    }
+}
+
+TEST_F(SceneRendererTest, AMeshThatMovesLeavesTheStaticBatchAndDrawsWhereItIsNow) {
+    TestWorld world;
+    const Camera& camera = AddCamera();
+    AddMesh(Mesh::Box(glm::vec3(1.0f)), {-3, 0, 8});
+    MeshRenderer& door = AddMesh(Mesh::Box(glm::vec3(1.0f)), {0, 0, 5});
+    Render(camera);
+    EXPECT_PRED2(Near, Centre(), WHITE);
+    EXPECT_EQ(scene->stats().batchedMeshes, 2);
+    door.transform().SetPosition({0, 2, 7});
+    Render(camera);
+    EXPECT_PRED2(Near, Centre(), BLACK) << Centre();
+    EXPECT_PRED2(Near, At(camera, {0, 2, 6.5f}), WHITE);
+    EXPECT_EQ(scene->stats().batchedMeshes, 1);
+    EXPECT_EQ(scene->stats().movingMeshes, 1);
+}
+
+TEST_F(SceneRendererTest, ScreenEffectsBlendOverThePicture) {
+    struct Case {
+        const char* shader;
+        float alpha;
+        glm::vec4 overlay;
+    };
+    const Case cases[] = {{"Overlay", 0.0f, {1, 0, 0, 0.5f}}, {"Noise", 0.0f, {}}, {"Noise", 1.0f, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shader) + " " + std::to_string(c.alpha));
+        TestWorld world;
+        const Camera& camera = AddCamera();
+        auto material = std::make_shared<Material>(c.shader);
+        material->SetFloat("_Alpha", c.alpha);
+        material->SetColor("_OverlayColor", c.overlay);
+        CreateObject("effect").AddComponent<FullScreenEffect>().material = material;
+        Render(camera);
+        EXPECT_EQ(errors, 0);
+        std::set<int> greys;
+        for (int x = 0; x < W; x += 3) {
+            greys.insert(At(x, H / 2).g);
+        }
+        if (std::string(c.shader) == "Overlay") {
+            EXPECT_PRED2(Near, Centre(), (Rgb{128, 0, 0})) << Centre();
+        } else if (c.alpha == 0.0f) {
+            EXPECT_PRED2(Near, Centre(), BLACK) << "no strength, no static";
+        } else {
+            EXPECT_GT(greys.size(), 10u) << "static varies across the picture";
+        }
+    }
+}
+
+TEST_F(SceneRendererTest, AShippedLevelDrawsInAFewCallsWithNoGLErrors) {
+    LevelLibrary::Configure(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels");
+    auto data = LevelLibrary::Get("BackDoor");
+    ASSERT_TRUE(data) << data.error();
+    LevelWorld level(std::make_shared<LevelData>(*data.value()));
+    ASSERT_TRUE(level.ok) << level.error;
+    const Camera& camera = AddCamera(data.value()->playerStart + glm::vec3(0, 1.65f, 0), data.value()->playerYaw);
+    Render(camera);
+    EXPECT_EQ(errors, 0);
+    std::set<int> colours;
+    for (size_t i = 0; i < pixels.size(); i += 4 * 7) {
+        colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+    }
+    EXPECT_GT(colours.size(), 50u) << "not one flat colour";
+    EXPECT_GE(scene->stats().batchedMeshes, 200);
+    EXPECT_LE(scene->stats().drawCalls, 12);
+    EXPECT_GT(scene->stats().pointLights, 10);
+}
+
+} // namespace
