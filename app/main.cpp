@@ -12,7 +12,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/AppFolders.h"
+#include "engine/input/Input.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gl/GLProgram.h"
+#include "engine/render/gl/OffscreenContext.h"
+#include "engine/render/gl/Renderer.h"
 #include "engine/store/SettingsStore.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
@@ -43,6 +48,8 @@ struct Options {
     std::string levelsDir;
     std::string describeLevel;
     std::string autopilot = "idle";
+    std::string screenshot;
+    std::string camera = "fps";
 };
 
 int Fail(int code, const std::string& message) {
@@ -114,6 +121,39 @@ int DescribeLevel(const std::string& name) {
     return 0;
 }
 
+// Renders the running round once at 1280x720 through the player's camera in `camera` mode and saves
+// it; a one-line message and a non-zero code when it cannot.
+int Screenshot(engine::Engine& engine, const std::string& file, const std::string& camera) {
+    constexpr int WIDTH = 1280;
+    constexpr int HEIGHT = 720;
+    std::string error;
+    auto context = engine::gl::OffscreenContext::Create(WIDTH, HEIGHT, &error);
+    if (!context) {
+        return Fail(1, "cannot render a screenshot: " + error);
+    }
+    engine::Input::SetScreenSize({WIDTH, HEIGHT});
+    engine::Camera::screenSize = {WIDTH, HEIGHT};
+    const CamMode wanted = camera == "tps" ? CamMode::CAM_TPS : camera == "top" ? CamMode::CAM_TOP_DOWN : CamMode::CAM_FPS;
+    if (SC_FPSController* player = SC_FPSController::instance.get(); player && wanted != CamMode::CAM_FPS) {
+        // The cycle is three long; the newly live camera places itself on the next frame.
+        for (int i = 0; i < 3 && player->SwitchCam() != wanted; ++i) {
+        }
+        engine.Frame(1.0f / 60.0f);
+    }
+    {
+        engine::gl::Renderer renderer;
+        context->Bind();
+        renderer.Render(WIDTH, HEIGHT);
+        if (const int errors = engine::gl::CheckErrors("screenshot"); errors > 0) {
+            engine::Log::Warning("the screenshot frame had " + std::to_string(errors) + " GL errors");
+        }
+    }
+    if (!context->SavePng(file)) {
+        return Fail(1, "cannot write the screenshot " + file);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +172,9 @@ int main(int argc, char** argv) {
     cli.add_option("--levels-dir", options.levelsDir, "Folder of the level files (default: the assets' levels)");
     cli.add_option("--autopilot", options.autopilot, "Who plays: idle, wander or flee")
         ->check(CLI::IsMember({"idle", "wander", "flee"}));
+    cli.add_option("--screenshot", options.screenshot, "After the run, render one 1280x720 frame into this PNG file");
+    cli.add_option("--camera", options.camera, "The screenshot's view: fps, tps or top")
+        ->check(CLI::IsMember({"fps", "tps", "top"}));
     cli.add_option("--describe-level", options.describeLevel, "Load a level, print one JSON line about it, and exit");
     try {
         cli.parse(argc, argv);
@@ -211,7 +254,13 @@ int main(int argc, char** argv) {
             return 1; // the load logged its one line
         }
         result = engine::HeadlessLoop::Run(engine, options.seconds);
+        // Before the screenshot's extra frame, so the summary is the same with or without one.
         AddPlayerSummary(summary);
+        if (!options.screenshot.empty()) {
+            if (const int failed = Screenshot(engine, options.screenshot, options.camera); failed != 0) {
+                return failed;
+            }
+        }
     }
     store.Save();
 

@@ -182,6 +182,22 @@ TEST_F(SceneRendererTest, ClosedMeshesShowFromOutsideOnly) {
     }
 }
 
+// The screen mirrors the world's axes; a picture on a wall must still read as drawn.
+TEST_F(SceneRendererTest, ATextureOnAMeshReadsTheRightWayRound) {
+    TestWorld world;
+    const Camera& camera = AddCamera();
+    // Rows top first: red, green / blue, white.
+    std::vector<std::uint8_t> quarters = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto material = std::make_shared<Material>();
+    material->SetTexture("_MainTex", Texture::FromPixels("quarters", 2, 2, quarters));
+    AddMesh(Mesh::Box({1.0f, 1.0f, 0.2f}), {0, 0, 3}).material = material;
+    Render(camera);
+    EXPECT_PRED2(Near, At(camera, {-0.25f, 0.25f, 2.9f}), RED) << At(camera, {-0.25f, 0.25f, 2.9f});
+    EXPECT_PRED2(Near, At(camera, {0.25f, 0.25f, 2.9f}), GREEN) << At(camera, {0.25f, 0.25f, 2.9f});
+    EXPECT_PRED2(Near, At(camera, {-0.25f, -0.25f, 2.9f}), BLUE) << At(camera, {-0.25f, -0.25f, 2.9f});
+    EXPECT_PRED2(Near, At(camera, {0.25f, -0.25f, 2.9f}), WHITE) << At(camera, {0.25f, -0.25f, 2.9f});
+}
+
 TEST_F(SceneRendererTest, FogTurnsFarGeometryIntoTheFogColour) {
     const Rgb fogColor{51, 102, 153};
     for (float z : {3.0f, 60.0f}) {

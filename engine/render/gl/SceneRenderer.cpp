@@ -68,15 +68,14 @@ struct PointLightData {
     float distance2;
 };
 
-// A unit quad facing +z for the figure's front; u runs along -x so a picture reads the right way
-// round from in front (the world is mirrored on screen).
+// A unit quad facing +z for the figure's front, laid out like a box's front face.
 GLMesh FrontPanelMesh() {
     std::vector<SceneVertex> v(4);
     const glm::vec2 corners[4] = {{-0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 1.0f}, {-0.5f, 1.0f}};
     for (int i = 0; i < 4; ++i) {
         v[static_cast<size_t>(i)].position = glm::vec3(corners[i], 0.0f);
         v[static_cast<size_t>(i)].normal = {0, 0, 1};
-        v[static_cast<size_t>(i)].uv = {0.5f - corners[i].x, corners[i].y};
+        v[static_cast<size_t>(i)].uv = {0.5f + corners[i].x, corners[i].y};
     }
     GLMesh mesh;
     mesh.Upload(v, {0, 1, 2, 0, 2, 3});
