@@ -27,7 +27,9 @@ struct Rgb {
     int r, g, b;
 };
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 bool Near(const Rgb& a, const Rgb& b) {
     constexpr int tolerance = 24;

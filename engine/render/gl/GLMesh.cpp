@@ -5,7 +5,9 @@
 
 namespace engine::gl {
 
-GLMesh::~GLMesh() { Release(); }
+GLMesh::~GLMesh() {
+    Release();
+}
 
 GLMesh::GLMesh(GLMesh&& other) noexcept
     : _vao(other._vao), _vertexBuffer(other._vertexBuffer), _indexBuffer(other._indexBuffer),
@@ -45,7 +47,8 @@ void GLMesh::Upload(const std::vector<SceneVertex>& vertices, const std::vector<
         glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
         const auto stride = static_cast<GLsizei>(sizeof(SceneVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(SceneVertex, position)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, normal)));
         glEnableVertexAttribArray(2);
@@ -53,6 +56,8 @@ void GLMesh::Upload(const std::vector<SceneVertex>& vertices, const std::vector<
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(SceneVertex, color)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, light)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     } else {
         glBindVertexArray(_vao);
@@ -65,7 +70,9 @@ void GLMesh::Upload(const std::vector<SceneVertex>& vertices, const std::vector<
     _indexCount = static_cast<int>(indices.size());
 }
 
-void GLMesh::Bind() const { glBindVertexArray(_vao); }
+void GLMesh::Bind() const {
+    glBindVertexArray(_vao);
+}
 
 void GLMesh::Draw(int first, int count) const {
     if (count < 0) {

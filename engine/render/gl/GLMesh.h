@@ -7,12 +7,13 @@
 
 namespace engine::gl {
 
-// The one vertex layout of the scene's lit geometry (attribute locations 0..3).
+// The one vertex layout of the scene's lit geometry (attribute locations 0..4).
 struct SceneVertex {
-    glm::vec3 position;
-    glm::vec3 normal;
-    glm::vec2 uv;
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};
     std::uint8_t color[4] = {255, 255, 255, 255};
+    glm::vec3 light{0.0f}; // point light baked in (static geometry only)
 };
 
 // Indexed triangles in GL buffers (a vertex array, a vertex and an index buffer). Needs a current

@@ -37,6 +37,37 @@ struct LitUniforms {
         spotPosition, spotDirection, spotColor, eye, fogColor, fog;
 };
 
+struct LitProgram {
+    GLProgram program;
+    LitUniforms u{};
+
+    void Make(const std::string& name, bool baked) {
+        const std::string vertex = std::string("#version 330 core\n") + (baked ? "#define BAKED\n" : "") +
+                                   std::string(SceneShaders::litVertex);
+        program = GLProgram(name, vertex, SceneShaders::litFragment);
+        GLProgram& p = program;
+        u = {p.Location("uViewProjection"),
+             p.Location("uModel"),
+             p.Location("uNormalMatrix"),
+             p.Location("uColor"),
+             p.Location("uTexture"),
+             p.Location("uAmbient"),
+             p.Location("uPointPosition"),
+             p.Location("uPointColor"),
+             p.Location("uPointCount"),
+             p.Location("uSpotPosition"),
+             p.Location("uSpotDirection"),
+             p.Location("uSpotColor"),
+             p.Location("uEye"),
+             p.Location("uFogColor"),
+             p.Location("uFog")};
+        if (p.valid()) {
+            p.Use();
+            glUniform1i(u.texture, 0);
+        }
+    }
+};
+
 struct BillboardUniforms {
     int viewProjection, texture, mask, hasMask, eye, fogColor, fog;
 };
@@ -91,7 +122,9 @@ GLMesh UnitCubeMesh() {
     return mesh;
 }
 
-glm::mat3 NormalMatrix(const glm::mat4& m) { return glm::transpose(glm::inverse(glm::mat3(m))); }
+glm::mat3 NormalMatrix(const glm::mat4& m) {
+    return glm::transpose(glm::inverse(glm::mat3(m)));
+}
 
 } // namespace
 
@@ -99,10 +132,10 @@ struct SceneRenderer::Impl {
     explicit Impl(GLTextureCache& t) : textures(t) {}
 
     GLTextureCache& textures;
-    GLProgram lit;
+    LitProgram baked; // the static batch
+    LitProgram lit;   // everything else that is lit
     GLProgram billboard;
     GLProgram effect;
-    LitUniforms litU{};
     BillboardUniforms billboardU{};
     EffectUniforms effectU{};
     GLMeshCache meshes;
@@ -121,6 +154,7 @@ struct SceneRenderer::Impl {
     std::vector<MeshDraw> draws;
     std::vector<const MeshDraw*> moving;
     std::vector<PointLightData> lights;
+    std::vector<BakedLight> bakedLights;
     std::vector<glm::vec4> lightPositions;
     std::vector<glm::vec3> lightColors;
     std::vector<const Billboard*> billboards;
@@ -139,26 +173,22 @@ struct SceneRenderer::Impl {
     void DrawFigures();
     void DrawBillboards(const Camera& camera, const glm::mat4& viewProjection);
     void DrawEffects();
-    void SetModel(const glm::mat4& model, const glm::vec4& color);
+    void SetModel(const LitProgram& p, const glm::mat4& model, const glm::vec4& color);
 };
 
 void SceneRenderer::Impl::Init() {
-    lit = GLProgram("scene lit", SceneShaders::litVertex, SceneShaders::litFragment);
+    baked.Make("scene lit (baked)", true);
+    lit.Make("scene lit", false);
     billboard = GLProgram("scene billboard", SceneShaders::billboardVertex, SceneShaders::billboardFragment);
     effect = GLProgram("scene effect", SceneShaders::effectVertex, SceneShaders::effectFragment);
-    litU = {lit.Location("uViewProjection"), lit.Location("uModel"),         lit.Location("uNormalMatrix"),
-            lit.Location("uColor"),          lit.Location("uTexture"),       lit.Location("uAmbient"),
-            lit.Location("uPointPosition"),  lit.Location("uPointColor"),    lit.Location("uPointCount"),
-            lit.Location("uSpotPosition"),   lit.Location("uSpotDirection"), lit.Location("uSpotColor"),
-            lit.Location("uEye"),            lit.Location("uFogColor"),      lit.Location("uFog")};
-    billboardU = {billboard.Location("uViewProjection"), billboard.Location("uTexture"), billboard.Location("uMask"),
-                  billboard.Location("uHasMask"),        billboard.Location("uEye"),     billboard.Location("uFogColor"),
+    billboardU = {billboard.Location("uViewProjection"),
+                  billboard.Location("uTexture"),
+                  billboard.Location("uMask"),
+                  billboard.Location("uHasMask"),
+                  billboard.Location("uEye"),
+                  billboard.Location("uFogColor"),
                   billboard.Location("uFog")};
     effectU = {effect.Location("uNoise"), effect.Location("uColor"), effect.Location("uSeed")};
-    if (lit.valid()) {
-        lit.Use();
-        glUniform1i(litU.texture, 0);
-    }
     if (billboard.valid()) {
         billboard.Use();
         glUniform1i(billboardU.texture, 0);
@@ -174,7 +204,8 @@ void SceneRenderer::Impl::Init() {
     glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(BillboardVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
     glGenVertexArrays(1, &emptyVao);
@@ -197,6 +228,7 @@ unsigned SceneRenderer::Impl::NamedTexture(std::string_view name) {
 void SceneRenderer::Impl::Gather() {
     std::size_t drawCount = 0;
     lights.clear();
+    bakedLights.clear();
     billboards.clear();
     figures.clear();
     effects.clear();
@@ -224,8 +256,8 @@ void SceneRenderer::Impl::Gather() {
                 d.world = o.transform().localToWorldMatrix();
                 std::shared_ptr<const Texture> main = r->material ? r->material->GetTexture("_MainTex") : nullptr;
                 d.texture = main ? textures.Get(main) : NamedTexture(r->texture);
-                d.color = r->material && r->material->HasProperty("_Color") ? r->material->GetColor("_Color")
-                                                                             : r->color;
+                d.color =
+                    r->material && r->material->HasProperty("_Color") ? r->material->GetColor("_Color") : r->color;
             } else if (const auto* b = dynamic_cast<const Billboard*>(c)) {
                 if (b->material) {
                     billboards.push_back(b);
@@ -242,8 +274,10 @@ void SceneRenderer::Impl::Gather() {
                 }
                 figures.push_back(fd);
             } else if (const auto* p = dynamic_cast<const PointLight*>(c)) {
-                lights.push_back({glm::vec4(o.transform().position(), std::max(p->range, 0.0f)),
-                                  p->color * p->intensity, 0.0f});
+                const glm::vec3 position = o.transform().position();
+                const float range = std::max(p->range, 0.0f);
+                lights.push_back({glm::vec4(position, range), p->color * p->intensity, 0.0f});
+                bakedLights.push_back({position, range, p->color * p->intensity});
             } else if (const auto* s = dynamic_cast<const SpotLight*>(c)) {
                 if (!spot) {
                     spot = s;
@@ -291,26 +325,29 @@ void SceneRenderer::Impl::SetFrameUniforms(const Camera& camera, const glm::mat4
         fog = {lighting->fogStart, 1.0f / std::max(lighting->fogEnd - lighting->fogStart, 1e-3f)};
     }
 
-    lit.Use();
-    glUniformMatrix4fv(litU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(litU.ambient, 1, glm::value_ptr(ambient));
-    if (count > 0) {
-        glUniform4fv(litU.pointPosition, count, glm::value_ptr(lightPositions[0]));
-        glUniform3fv(litU.pointColor, count, glm::value_ptr(lightColors[0]));
+    for (const LitProgram* p : {&baked, &lit}) {
+        const LitUniforms& u = p->u;
+        p->program.Use();
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
+        if (count > 0) {
+            glUniform4fv(u.pointPosition, count, glm::value_ptr(lightPositions[0]));
+            glUniform3fv(u.pointColor, count, glm::value_ptr(lightColors[0]));
+        }
+        glUniform1i(u.pointCount, count);
+        if (spot) {
+            const Transform& t = spot->transform();
+            const float halfAngle = glm::radians(std::clamp(spot->spotAngle, 1.0f, 179.0f) * 0.5f);
+            glUniform4fv(u.spotPosition, 1, glm::value_ptr(glm::vec4(t.position(), std::max(spot->range, 1e-3f))));
+            glUniform4fv(u.spotDirection, 1, glm::value_ptr(glm::vec4(t.forward(), std::cos(halfAngle))));
+            glUniform3fv(u.spotColor, 1, glm::value_ptr(spot->color * spot->intensity));
+        } else {
+            glUniform4f(u.spotPosition, 0, 0, 0, 0);
+        }
+        glUniform3fv(u.eye, 1, glm::value_ptr(eye));
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(fogColor));
+        glUniform2fv(u.fog, 1, glm::value_ptr(fog));
     }
-    glUniform1i(litU.pointCount, count);
-    if (spot) {
-        const Transform& t = spot->transform();
-        const float halfAngle = glm::radians(std::clamp(spot->spotAngle, 1.0f, 179.0f) * 0.5f);
-        glUniform4fv(litU.spotPosition, 1, glm::value_ptr(glm::vec4(t.position(), std::max(spot->range, 1e-3f))));
-        glUniform4fv(litU.spotDirection, 1, glm::value_ptr(glm::vec4(t.forward(), std::cos(halfAngle))));
-        glUniform3fv(litU.spotColor, 1, glm::value_ptr(spot->color * spot->intensity));
-    } else {
-        glUniform4f(litU.spotPosition, 0, 0, 0, 0);
-    }
-    glUniform3fv(litU.eye, 1, glm::value_ptr(eye));
-    glUniform3fv(litU.fogColor, 1, glm::value_ptr(fogColor));
-    glUniform2fv(litU.fog, 1, glm::value_ptr(fog));
 
     billboard.Use();
     glUniformMatrix4fv(billboardU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -319,18 +356,19 @@ void SceneRenderer::Impl::SetFrameUniforms(const Camera& camera, const glm::mat4
     glUniform2fv(billboardU.fog, 1, glm::value_ptr(fog));
 }
 
-void SceneRenderer::Impl::SetModel(const glm::mat4& model, const glm::vec4& color) {
-    glUniformMatrix4fv(litU.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(litU.normalMatrix, 1, GL_FALSE, glm::value_ptr(NormalMatrix(model)));
-    glUniform4fv(litU.color, 1, glm::value_ptr(color));
+void SceneRenderer::Impl::SetModel(const LitProgram& p, const glm::mat4& model, const glm::vec4& color) {
+    glUniformMatrix4fv(p.u.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(p.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(NormalMatrix(model)));
+    glUniform4fv(p.u.color, 1, glm::value_ptr(color));
     // A mirroring matrix turns the winding over.
     glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
 }
 
 void SceneRenderer::Impl::DrawMeshes() {
-    batch.Sync(draws, moving);
+    batch.Sync(draws, bakedLights, moving);
     glActiveTexture(GL_TEXTURE0);
-    SetModel(glm::mat4(1.0f), glm::vec4(1.0f));
+    baked.program.Use();
+    SetModel(baked, glm::mat4(1.0f), glm::vec4(1.0f));
     if (batch.mesh().indexCount() > 0) {
         batch.mesh().Bind();
         for (const StaticBatch::Range& r : batch.ranges()) {
@@ -339,18 +377,20 @@ void SceneRenderer::Impl::DrawMeshes() {
             ++stats.drawCalls;
         }
     }
+    lit.program.Use();
     for (const MeshDraw* d : moving) {
         const GLMesh* mesh = meshes.Get(d->mesh);
         if (!mesh) {
             continue;
         }
-        SetModel(d->world, d->color);
+        SetModel(lit, d->world, d->color);
         glBindTexture(GL_TEXTURE_2D, d->texture);
         mesh->Bind();
         mesh->Draw();
         ++stats.drawCalls;
     }
     stats.batchedMeshes = batch.batchedCount();
+    stats.batchVertices = batch.vertexCount();
     stats.movingMeshes = static_cast<int>(moving.size());
     stats.batchRebuilds = batch.rebuilds();
 }
@@ -364,13 +404,13 @@ void SceneRenderer::Impl::DrawFigures() {
         const glm::vec4 limbs(glm::vec3(f.color) * 0.7f, f.color.w);
         for (int i = 0; i < FigurePose::FrontPanel; ++i) {
             const bool limb = i >= FigurePose::LeftArm;
-            SetModel(fd.world * parts[static_cast<size_t>(i)], limb ? limbs : f.color);
+            SetModel(lit, fd.world * parts[static_cast<size_t>(i)], limb ? limbs : f.color);
             cube.Draw();
             ++stats.drawCalls;
         }
         if (f.skin) {
             glBindTexture(GL_TEXTURE_2D, textures.Get(f.skin));
-            SetModel(fd.world * parts[FigurePose::FrontPanel], glm::vec4(1.0f));
+            SetModel(lit, fd.world * parts[FigurePose::FrontPanel], glm::vec4(1.0f));
             panel.Bind();
             panel.Draw();
             ++stats.drawCalls;
@@ -463,7 +503,9 @@ void SceneRenderer::Impl::DrawEffects() {
     stats.effects = drawn;
 }
 
-SceneRenderer::SceneRenderer(GLTextureCache& textures) : _impl(std::make_unique<Impl>(textures)) { _impl->Init(); }
+SceneRenderer::SceneRenderer(GLTextureCache& textures) : _impl(std::make_unique<Impl>(textures)) {
+    _impl->Init();
+}
 
 SceneRenderer::~SceneRenderer() {
     if (_impl->billboardVao) {
@@ -473,7 +515,9 @@ SceneRenderer::~SceneRenderer() {
     }
 }
 
-const SceneRenderer::Stats& SceneRenderer::stats() const { return _impl->stats; }
+const SceneRenderer::Stats& SceneRenderer::stats() const {
+    return _impl->stats;
+}
 
 std::string SceneRenderer::TexturePath(std::string_view texture) {
     if (texture.find_first_of("/.") != std::string_view::npos) {
@@ -489,8 +533,8 @@ void SceneRenderer::Draw(const Camera* camera, int width, int height) {
     s.stats.batchRebuilds = batchRebuilds;
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    if (!camera || !Engine::HasCurrent() || !s.lit.valid() || !s.billboard.valid() || !s.effect.valid() ||
-        width <= 0 || height <= 0) {
+    if (!camera || !Engine::HasCurrent() || !s.lit.program.valid() || !s.baked.program.valid() ||
+        !s.billboard.valid() || !s.effect.valid() || width <= 0 || height <= 0) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
@@ -509,7 +553,6 @@ void SceneRenderer::Draw(const Camera* camera, int width, int height) {
     glDisable(GL_BLEND);
     s.SetFrameUniforms(*camera, viewProjection);
 
-    s.lit.Use();
     s.DrawMeshes();
     s.DrawFigures();
     glFrontFace(GL_CW);

@@ -31,7 +31,8 @@ public:
     struct Stats {
         int drawCalls = 0;
         int batchedMeshes = 0; // meshes inside the static batch
-        int movingMeshes = 0;  // meshes drawn one by one
+        int batchVertices = 0;
+        int movingMeshes = 0; // meshes drawn one by one
         int billboards = 0;
         int figures = 0;
         int effects = 0;

@@ -2,19 +2,26 @@
 
 namespace engine::gl {
 
-const std::string_view SceneShaders::litVertex = R"(#version 330 core
+// Compiled twice: with BAKED defined for the static batch, whose vertices carry their point light.
+const std::string_view SceneShaders::litVertex = R"(
+#define MAX_POINT_LIGHTS 32
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec3 aLight;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
+uniform vec4 uPointPosition[MAX_POINT_LIGHTS]; // xyz, range
+uniform vec3 uPointColor[MAX_POINT_LIGHTS];    // colour x intensity
+uniform int uPointCount;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vLight;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -23,21 +30,31 @@ void main() {
     // the usual way round; u is turned over to match (textures repeat, so 1 - u and -u agree).
     vUv = vec2(-aUv.x, aUv.y);
     vColor = aColor * uColor;
+#ifdef BAKED
+    vLight = aLight;
+#else
+    // Per vertex: moving meshes are small, and a per-pixel loop costs too much on a software rasteriser.
+    vec3 n = normalize(vNormal);
+    vLight = vec3(0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosition[i].xyz - vWorld;
+        float dist = length(d);
+        float fall = max(1.0 - dist / uPointPosition[i].w, 0.0);
+        vLight += uPointColor[i] * (fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0));
+    }
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 const std::string_view SceneShaders::litFragment = R"(#version 330 core
-#define MAX_POINT_LIGHTS 32
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vLight;
 uniform sampler2D uTexture;
 uniform vec3 uAmbient;
-uniform vec4 uPointPosition[MAX_POINT_LIGHTS]; // xyz, range
-uniform vec3 uPointColor[MAX_POINT_LIGHTS];    // colour x intensity
-uniform int uPointCount;
 uniform vec4 uSpotPosition;  // xyz, range (0: no torch)
 uniform vec4 uSpotDirection; // xyz, cos of the half angle
 uniform vec3 uSpotColor;
@@ -47,25 +64,14 @@ uniform vec2 uFog; // start, 1 / (end - start)
 out vec4 fragColor;
 void main() {
     vec4 albedo = texture(uTexture, vUv) * vColor;
-    vec3 n = normalize(vNormal);
-    vec3 light = uAmbient;
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPosition[i].xyz - vWorld;
-        float range = uPointPosition[i].w;
-        float d2 = dot(d, d);
-        if (d2 < range * range) {
-            float dist = sqrt(d2);
-            float fall = 1.0 - dist / range;
-            light += uPointColor[i] * (fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0));
-        }
-    }
+    vec3 light = uAmbient + vLight;
     if (uSpotPosition.w > 0.0) {
         vec3 d = uSpotPosition.xyz - vWorld;
         float dist = length(d);
         vec3 l = d / max(dist, 1e-4);
         float cone = smoothstep(uSpotDirection.w, mix(uSpotDirection.w, 1.0, 0.25), dot(-l, uSpotDirection.xyz));
         float fall = clamp(1.0 - dist / uSpotPosition.w, 0.0, 1.0);
-        light += uSpotColor * (cone * fall * max(dot(n, l), 0.0));
+        light += uSpotColor * (cone * fall * max(dot(normalize(vNormal), l), 0.0));
     }
     vec3 lit = albedo.rgb * min(light, vec3(1.6));
     float fog = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);

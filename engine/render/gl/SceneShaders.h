@@ -6,10 +6,12 @@ namespace engine::gl {
 
 // GLSL 330 core sources of the scene's programs.
 struct SceneShaders {
-    // The most point lights a lit fragment adds up; the renderer keeps the nearest ones to the camera.
+    // The most point lights a moving mesh's vertex adds up; the renderer keeps the ones nearest the camera.
     static constexpr int MAX_POINT_LIGHTS = 32;
 
-    // Meshes, batches and figures: texture x colour, ambient + point lights + torch, linear fog.
+    // Meshes, batches and figures: texture x colour, linear fog; ambient and the torch per pixel, the
+    // point lights per vertex (baked into the static batch's vertices, added up here for moving meshes).
+    // Follows a "#version" line, and "#define BAKED" for the static batch.
     static const std::string_view litVertex;
     static const std::string_view litFragment;
     // Camera-facing pictures, cut out by a mask or by their alpha; fogged, not lit.

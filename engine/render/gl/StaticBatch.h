@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <unordered_map>
@@ -21,24 +22,40 @@ struct MeshDraw {
     unsigned texture = 0;
 };
 
-// Level geometry never moves, so it is pre-transformed into one buffer and drawn with one call per
-// texture. A renderer joins the batch when first seen and leaves it for good the first time its world
-// matrix changes (doors, spinning coins); the buffer is rebuilt only when the batched set changes.
+// A point light as the batch bakes it.
+struct BakedLight {
+    glm::vec3 position{0.0f};
+    float range = 0.0f;
+    glm::vec3 color{0.0f}; // colour x intensity
+    bool operator==(const BakedLight&) const = default;
+};
+
+// Level geometry and its lights never move, so the geometry is pre-transformed into one buffer with
+// the point lights baked into its vertices, and drawn with one call per texture. Quads (pairs of
+// triangles as boxes make them) are cut into cells of at most CELL metres so the baked light has
+// that resolution. A renderer joins the batch when first seen and leaves it for good the first time
+// its world matrix changes (doors, spinning coins); the buffer is rebuilt only when the batched set
+// or the lights change, and only new or changed meshes are cut and baked again.
 class StaticBatch {
 public:
+    static constexpr float CELL = 2.0f;
+
     struct Range {
         unsigned texture = 0;
         int first = 0;
         int count = 0;
     };
 
-    // Feeds this frame's draws; the ones that have moved are listed in `moving` (pointers into `draws`).
-    void Sync(const std::vector<MeshDraw>& draws, std::vector<const MeshDraw*>& moving);
+    // Feeds this frame's draws and point lights; the draws that have moved are listed in `moving`
+    // (pointers into `draws`).
+    void Sync(const std::vector<MeshDraw>& draws, const std::vector<BakedLight>& lights,
+              std::vector<const MeshDraw*>& moving);
 
     const GLMesh& mesh() const { return _mesh; }
     // Index ranges of the buffer, one per texture.
     const std::vector<Range>& ranges() const { return _ranges; }
     int batchedCount() const { return _batchedCount; }
+    int vertexCount() const { return static_cast<int>(_vertices.size()); }
     int rebuilds() const { return _rebuilds; }
 
 private:
@@ -49,14 +66,19 @@ private:
         unsigned texture = 0;
         std::uint64_t seen = 0;
         bool moving = false;
+        // World-space cells with the light baked in; empty until (re)built.
+        std::vector<SceneVertex> vertices;
+        std::vector<std::uint32_t> indices;
     };
+    void Bake(Tracked& t) const;
     void Rebuild();
 
     std::unordered_map<const void*, Tracked> _tracked;
+    std::vector<BakedLight> _lights;
     std::uint64_t _frame = 0;
     GLMesh _mesh;
     std::vector<Range> _ranges;
-    std::vector<const Tracked*> _order;
+    std::vector<Tracked*> _order;
     std::vector<SceneVertex> _vertices;
     std::vector<std::uint32_t> _indices;
     int _batchedCount = 0;
