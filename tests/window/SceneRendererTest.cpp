@@ -184,20 +184,40 @@ TEST_F(SceneRendererTest, ClosedMeshesShowFromOutsideOnly) {
     }
 }
 
-// The screen mirrors the world's axes; a picture on a wall must still read as drawn.
+// The screen mirrors the world's axes; a picture on a wall or a coin must still read as drawn.
 TEST_F(SceneRendererTest, ATextureOnAMeshReadsTheRightWayRound) {
-    TestWorld world;
-    const Camera& camera = AddCamera();
+    struct Case {
+        const char* name;
+        std::shared_ptr<const Mesh> mesh;
+        glm::vec3 euler;
+    };
+    const Case cases[] = {
+        {"box", Mesh::Box({1.0f, 1.0f, 0.2f}), {}},
+        {"coin, top face on", Mesh::Cylinder(0.5f, 0.2f), {-90, 0, 0}},
+    };
     // Rows top first: red, green / blue, white.
     std::vector<std::uint8_t> quarters = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     auto material = std::make_shared<Material>();
     material->SetTexture("_MainTex", Texture::FromPixels("quarters", 2, 2, quarters));
-    AddMesh(Mesh::Box({1.0f, 1.0f, 0.2f}), {0, 0, 3}).material = material;
-    Render(camera);
-    EXPECT_PRED2(Near, At(camera, {-0.25f, 0.25f, 2.9f}), RED) << At(camera, {-0.25f, 0.25f, 2.9f});
-    EXPECT_PRED2(Near, At(camera, {0.25f, 0.25f, 2.9f}), GREEN) << At(camera, {0.25f, 0.25f, 2.9f});
-    EXPECT_PRED2(Near, At(camera, {-0.25f, -0.25f, 2.9f}), BLUE) << At(camera, {-0.25f, -0.25f, 2.9f});
-    EXPECT_PRED2(Near, At(camera, {0.25f, -0.25f, 2.9f}), WHITE) << At(camera, {0.25f, -0.25f, 2.9f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        const Camera& camera = AddCamera();
+        MeshRenderer& r = AddMesh(c.mesh, {0, 0, 3});
+        r.material = material;
+        r.transform().SetEulerAngles(c.euler);
+        Render(camera);
+        const struct {
+            glm::vec3 at;
+            Rgb expected;
+        } quadrants[] = {{{-0.25f, 0.25f, 2.85f}, RED},
+                         {{0.25f, 0.25f, 2.85f}, GREEN},
+                         {{-0.25f, -0.25f, 2.85f}, BLUE},
+                         {{0.25f, -0.25f, 2.85f}, WHITE}};
+        for (const auto& q : quadrants) {
+            EXPECT_PRED2(Near, At(camera, q.at), q.expected) << At(camera, q.at);
+        }
+    }
 }
 
 TEST_F(SceneRendererTest, FogTurnsFarGeometryIntoTheFogColour) {
@@ -261,6 +281,35 @@ TEST_F(SceneRendererTest, ScreenEffectsBlendOverThePicture) {
             EXPECT_PRED2(Near, Centre(), BLACK) << "no strength, no static";
         } else {
             EXPECT_GT(greys.size(), 10u) << "static varies across the picture";
+        }
+    }
+}
+
+// The batch bakes point lights into its vertices, moving meshes add them up as they draw.
+TEST_F(SceneRendererTest, APointLightLightsBatchedAndMovingMeshesAlike) {
+    for (bool lightOn : {true, false}) {
+        SCOPED_TRACE(lightOn ? "light" : "dark");
+        TestWorld world;
+        CreateObject("level").AddComponent<SceneLighting>().ambient = glm::vec3(0.0f);
+        SceneObject& lamp = CreateObject("lamp");
+        lamp.transform().SetPosition({0, 0, 2});
+        auto& light = lamp.AddComponent<PointLight>();
+        light.range = 8.0f;
+        lamp.SetActive(lightOn);
+        const Camera& camera = AddCamera();
+        AddMesh(Mesh::Box({1, 1, 0.2f}), {-1, 0, 5});
+        MeshRenderer& moving = AddMesh(Mesh::Box({1, 1, 0.2f}), {1, 0, 6});
+        Render(camera);
+        moving.transform().SetPosition({1, 0, 5});
+        Render(camera);
+        ASSERT_EQ(scene->stats().movingMeshes, 1);
+        const Rgb still = At(camera, {-1, 0, 4.9f}), moved = At(camera, {1, 0, 4.9f});
+        if (lightOn) {
+            EXPECT_GT(still.r, 60) << still;
+            EXPECT_NEAR(still.r, moved.r, 8) << still << moved;
+        } else {
+            EXPECT_PRED2(Near, still, BLACK) << still;
+            EXPECT_PRED2(Near, moved, BLACK) << moved;
         }
     }
 }

@@ -108,8 +108,10 @@ GLMesh FrontPanelMesh() {
         v[static_cast<size_t>(i)].normal = {0, 0, 1};
         v[static_cast<size_t>(i)].uv = {0.5f + corners[i].x, corners[i].y};
     }
+    const std::vector<std::uint32_t> indices = {0, 1, 2, 0, 2, 3};
+    GLMeshCache::ReadForwards(v, indices);
     GLMesh mesh;
-    mesh.Upload(v, {0, 1, 2, 0, 2, 3});
+    mesh.Upload(v, indices);
     return mesh;
 }
 

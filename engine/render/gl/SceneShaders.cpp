@@ -26,9 +26,7 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    // The world reads mirrored on screen (see Camera::ViewMatrix), and so would every texture laid
-    // the usual way round; u is turned over to match (textures repeat, so 1 - u and -u agree).
-    vUv = vec2(-aUv.x, aUv.y);
+    vUv = aUv;
     vColor = aColor * uColor;
 #ifdef BAKED
     vLight = aLight;

@@ -1,5 +1,7 @@
 #include "engine/render/gl/StaticBatch.h"
 
+#include "engine/render/gl/GLMeshCache.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
@@ -133,6 +135,7 @@ void StaticBatch::Bake(Tracked& t) const {
         }
         i += 6;
     }
+    GLMeshCache::ReadForwards(t.vertices, t.indices);
     // The same falloff as the shader's per-vertex lights.
     for (SceneVertex& v : t.vertices) {
         for (const BakedLight& l : _lights) {
