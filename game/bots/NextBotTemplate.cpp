@@ -13,6 +13,7 @@
 #include "game/bots/BotHitBox.h"
 #include "game/bots/BotSensorCollider.h"
 #include "game/state/GameTags.h"
+#include "game/state/GameLayers.h"
 
 engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot) {
     engine::SceneObject& bot = engine::CreateObject("NextBot");
@@ -41,6 +42,7 @@ engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot
     engine::SceneObject& sensorObject = engine::CreateObject("DetectPlayerSensor", &bot.transform());
     auto& sensor = sensorObject.AddComponent<engine::SphereCollider>();
     sensor.isTrigger = true;
+    sensor.layer = GameLayers::BOT_SENSE;
     sensor.center = glm::vec3(0.0f, BODY_HEIGHT * 0.5f, 0.0f);
     sensorObject.AddComponent<BotSensorCollider>().botController = controller;
     controller.detectPlayerSensor = sensor;
@@ -48,6 +50,7 @@ engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot
     engine::SceneObject& hitObject = engine::CreateObject("HitBox", &bot.transform());
     auto& hitBox = hitObject.AddComponent<engine::BoxCollider>();
     hitBox.isTrigger = true;
+    hitBox.layer = GameLayers::BOT_SENSE;
     hitBox.size = glm::vec3(HIT_BOX_WIDTH, BODY_HEIGHT, HIT_BOX_WIDTH);
     hitBox.center = glm::vec3(0.0f, BODY_HEIGHT * 0.5f, 0.0f);
     hitObject.AddComponent<BotHitBox>().botController = controller;

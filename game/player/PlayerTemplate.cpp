@@ -30,6 +30,7 @@
 #include "game/state/GameTags.h"
 #include "game/state/TuningAssets.h"
 #include "game/state/GameAssets.h"
+#include "game/state/GameLayers.h"
 
 using engine::CreateObject;
 using engine::SceneObject;
@@ -77,6 +78,7 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     mover.height = 1.8f;
     mover.radius = 0.4f;
     mover.center = {0.0f, 0.9f, 0.0f};
+    mover.layer = GameLayers::RUNNER;
     auto& knock = player.AddComponent<KnockBack>();
     knock.pushForce = 20.0f;
     knock.decayRate = 5.0f;

@@ -15,6 +15,7 @@
 #include "game/player/SC_FPSController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/GameData.h"
+#include "game/state/GameLayers.h"
 #include "game/state/TuningAssets.h"
 #include "support/LevelFixture.h"
 #include "support/ShippedTuning.h"
@@ -32,7 +33,9 @@ inline Runner& SpawnRunner(glm::vec3 position, std::string tag = "Ally") {
     engine::SceneObject& o = engine::CreateObject("runner");
     o.tag = std::move(tag);
     o.transform().SetPosition(position);
-    o.AddComponent<engine::SphereCollider>().radius = 0.5f;
+    auto& body = o.AddComponent<engine::SphereCollider>();
+    body.radius = 0.5f;
+    body.layer = GameLayers::RUNNER;
     return o.AddComponent<Runner>();
 }
 
