@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Billboard.h"
 #include "game/bots/BaseBotController.h"
 #include "game/bots/BotAudioPlayer.h"
 #include "game/bots/BotHitBox.h"
@@ -28,6 +29,10 @@ engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot
     auto& agent = bot.AddComponent<engine::NavAgent>();
     agent.radius = BODY_RADIUS;
     agent.height = BODY_HEIGHT;
+
+    auto& face = bot.AddComponent<engine::Billboard>();
+    face.material = SharedMaterial();
+    face.size = glm::vec2(FACE_SIZE);
 
     // The monster's clip comes with its record; BotAudioPlayer starts and stops it.
     bot.AddComponent<engine::AudioEmitter>().loop = true;
@@ -55,4 +60,9 @@ engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot
     hitBox.center = glm::vec3(0.0f, BODY_HEIGHT * 0.5f, 0.0f);
     hitObject.AddComponent<BotHitBox>().botController = controller;
     return bot;
+}
+
+const std::shared_ptr<engine::Material>& NextBotTemplate::SharedMaterial() {
+    static const auto material = std::make_shared<engine::Material>("Billboard", "NextBot");
+    return material;
 }
