@@ -43,7 +43,7 @@ inline Runner& SpawnRunner(glm::vec3 position, std::string tag = "Ally") {
 // nextbot registry. Bots spawned here are registered in spawn order.
 class BotWorld {
 public:
-    BotWorld() {
+    explicit BotWorld(std::shared_ptr<LevelData> data = TwoRoomsWithADoor()) : level(std::move(data)) {
         error = InstallShippedTuning(store, tuning);
         if (!error.empty()) {
             return;
