@@ -50,6 +50,7 @@ struct Options {
     std::string autopilot = "idle";
     std::string screenshot;
     std::string camera = "fps";
+    bool debugTools = false;
 };
 
 int Fail(int code, const std::string& message) {
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot, "After the run, render one 1280x720 frame into this PNG file");
     cli.add_option("--camera", options.camera, "The screenshot's view: fps, tps or top")
         ->check(CLI::IsMember({"fps", "tps", "top"}));
+    cli.add_flag("--debug-tools", options.debugTools, "Levels also log the time scale and test-button presses");
     cli.add_option("--describe-level", options.describeLevel, "Load a level, print one JSON line about it, and exit");
     try {
         cli.parse(argc, argv);
@@ -188,6 +190,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::AppFolders::DefaultDataDir("facechase") : std::filesystem::path(options.dataDir);
     GameAssets::Configure(options.assetsDir);
+    DebugLogTools() = options.debugTools;
     LevelLibrary::Configure(options.levelsDir.empty() ? std::filesystem::path(options.assetsDir) / "levels"
                                                       : std::filesystem::path(options.levelsDir),
                             dataDir / "navcache");
