@@ -173,7 +173,7 @@ struct SceneRenderer::Impl {
     void SetFrameUniforms(const Camera& camera, const glm::mat4& viewProjection);
     void DrawMeshes();
     void DrawFigures();
-    void DrawBillboards(const Camera& camera, const glm::mat4& viewProjection);
+    void DrawBillboards(const Camera& camera);
     void DrawEffects();
     void SetModel(const LitProgram& p, const glm::mat4& model, const glm::vec4& color);
 };
@@ -421,8 +421,7 @@ void SceneRenderer::Impl::DrawFigures() {
     stats.figures = static_cast<int>(figures.size());
 }
 
-void SceneRenderer::Impl::DrawBillboards(const Camera& camera, const glm::mat4& viewProjection) {
-    (void)viewProjection;
+void SceneRenderer::Impl::DrawBillboards(const Camera& camera) {
     billboardVertices.clear();
     billboardDraws.clear();
     const Transform& eye = camera.transform();
@@ -558,7 +557,7 @@ void SceneRenderer::Draw(const Camera* camera, int width, int height) {
     s.DrawMeshes();
     s.DrawFigures();
     glFrontFace(GL_CW);
-    s.DrawBillboards(*camera, viewProjection);
+    s.DrawBillboards(*camera);
     s.DrawEffects();
 
     // Leave the state plain for the UI.
