@@ -134,7 +134,9 @@ int Screenshot(engine::Engine& engine, const std::string& file, const std::strin
     }
     engine::Input::SetScreenSize({WIDTH, HEIGHT});
     engine::Camera::screenSize = {WIDTH, HEIGHT};
-    const CamMode wanted = camera == "tps" ? CamMode::CAM_TPS : camera == "top" ? CamMode::CAM_TOP_DOWN : CamMode::CAM_FPS;
+    const CamMode wanted = camera == "tps"   ? CamMode::CAM_TPS
+                           : camera == "top" ? CamMode::CAM_TOP_DOWN
+                                             : CamMode::CAM_FPS;
     if (SC_FPSController* player = SC_FPSController::instance.get(); player && wanted != CamMode::CAM_FPS) {
         // The cycle is three long; the newly live camera places itself on the next frame.
         for (int i = 0; i < 3 && player->SwitchCam() != wanted; ++i) {
@@ -149,7 +151,11 @@ int Screenshot(engine::Engine& engine, const std::string& file, const std::strin
             engine::Log::Warning("the screenshot frame had " + std::to_string(errors) + " GL errors");
         }
     }
-    if (!context->SavePng(file)) {
+    // Our own line says what failed; the writer's log line would repeat it.
+    engine::Log::MuteStderr(true);
+    const bool saved = context->SavePng(file);
+    engine::Log::MuteStderr(false);
+    if (!saved) {
         return Fail(1, "cannot write the screenshot " + file);
     }
     return 0;
