@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Create(std::string* error) {
     }
     std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
     backend->_allocated = Mix_AllocateChannels(INITIAL_CHANNELS);
+    backend->_allPaused = AudioListener::paused(); // it only tells us of changes
     // Handed out lowest first, from the back.
     for (int c = backend->_allocated - 1; c >= 0; --c) {
         backend->_freeChannels.push_back(c);

@@ -222,6 +222,8 @@ long DesktopApp::Run(Engine& engine, const RenderCallback& render, const std::fu
         last = now;
         engine.Frame(delta); // the engine caps a long frame itself
 
+        // Someone else's context (a screenshot, a test) may have been made current meanwhile.
+        SDL_GL_MakeCurrent(Window(_window), static_cast<SDL_GLContext>(_context));
         const glm::ivec2 size = renderSize();
         const bool visible = _drawable.x > 0 && _drawable.y > 0;
         if (visible) {

@@ -2,7 +2,7 @@
 
 // The desktop window and its real-time loop. How the app's main uses it:
 //
-//   engine::SettingsStore store(folders.settingsFile);
+//   engine::SettingsStore store(dataDir / "settings.db");        // the one the game shares
 //   std::string error;
 //   auto app = engine::DesktopApp::Create(&store, &error);      // window + GL 3.3 core context
 //   if (!app) { /* log `error`, fall back to the headless run */ }
