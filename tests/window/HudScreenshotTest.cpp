@@ -24,8 +24,8 @@ int Lit(const std::vector<unsigned char>& rgba, int width, int height, glm::ivec
     return lit;
 }
 
-// The player's HUD as the level builds it, over a plain backdrop, saved as hud.png in the working
-// folder for a look.
+// The player's HUD as the level builds it, over a plain backdrop, saved as facechase-hud.png in the
+// temporary folder for a look.
 TEST(HudScreenshotTest, DrawsThePlayersHudCleanly) {
     PlayerWorld w;
     ASSERT_TRUE(w.error.empty()) << w.error;
@@ -46,7 +46,7 @@ TEST(HudScreenshotTest, DrawsThePlayersHudCleanly) {
         glClear(GL_COLOR_BUFFER_BIT);
         ui.Draw(1280, 720);
         EXPECT_EQ(engine::gl::CheckErrors("HUD"), 0);
-        const std::string path = (std::filesystem::current_path() / "hud.png").string();
+        const std::string path = (std::filesystem::temp_directory_path() / "facechase-hud.png").string();
         ASSERT_TRUE(ctx->SavePng(path));
         std::cout << "HUD picture: " << path << "\n";
     }

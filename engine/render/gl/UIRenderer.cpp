@@ -91,7 +91,7 @@ struct UIRenderer::Impl {
     void DrawLabel(const Label& label, const Rect& rect);
     void DrawSlider(const Slider& slider, const Rect& rect);
     void DrawJoystick(const Joystick& stick, const Rect& rect, bool ownBase);
-    void DrawOverlay(int width, int height);
+    void DrawOverlay(int height);
     void Sprite(BuiltIn which, glm::vec2 min, glm::vec2 max, glm::vec4 tint, float fill = 1.0f);
     unsigned SpriteTexture(const std::string& sprite);
     glm::vec4 StateTint(const SceneObject& o) const;
@@ -226,7 +226,7 @@ void UIRenderer::Impl::DrawJoystick(const Joystick& stick, const Rect& rect, boo
     const float range = stick.handleRange > 0.0f ? stick.handleRange : 1.0f;
     const glm::vec2 centre = rect.center() + stick.Direction() * half * range;
     const float knob = half * 0.45f;
-    Sprite(JoystickKnob, centre - knob, centre + knob, stick.isDriven() ? PRESSED * 1.2f : glm::vec4(1.0f));
+    Sprite(JoystickKnob, centre - knob, centre + knob, stick.isDriven() ? PRESSED : glm::vec4(1.0f));
 }
 
 void UIRenderer::Impl::DrawWidgets(SceneObject& o, const Rect& rect) {
@@ -268,7 +268,7 @@ void UIRenderer::Impl::DrawObject(SceneObject& o, bool canvasRoot) {
     }
 }
 
-void UIRenderer::Impl::DrawOverlay(int /*width*/, int height) {
+void UIRenderer::Impl::DrawOverlay(int height) {
     float sum = 0.0f;
     float worst = 0.0f;
     for (size_t i = 0; i < frameCount; ++i) {
@@ -297,7 +297,7 @@ void UIRenderer::Draw(int width, int height) {
         d.DrawObject(canvas->sceneObject(), true);
     }
     if (d.overlay) {
-        d.DrawOverlay(width, height);
+        d.DrawOverlay(height);
     }
     d.batch.End();
 }

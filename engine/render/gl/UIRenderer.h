@@ -14,14 +14,16 @@ namespace engine::gl {
 //
 // - Image: its sprite tinted by its colour; fillAmount keeps the left part of the sprite (texture
 //   cut, not squashed). A sprite name with neither '/' nor '.' is "textures/ui/<name>.png"; one
-//   with a '/' but no '.' is "textures/<name>.png"; anything else is a path as given. Empty: plain colour.
+//   with a '/' but no '.' is "textures/<name>.png" (so "ui/knob" is the same file as "knob");
+//   anything else is a path as given. Empty: plain colour.
 // - Button and TouchButton have no look of their own: the Images on their object draw darker while
 //   pressed, and a Button's greyed while it is not interactable.
-// - A Toggle with an Image on its object draws that Image dimmed while off.
+// - A Toggle with an Image on its object draws that Image dimmed while off, greyed while not
+//   interactable.
 // - Label: text in the UI fonts (see FontLibrary, TextLayout, RichText for the markup).
-// - Joystick: the knob ("joystick_knob"), moved by Direction() times half the rect's smaller side
-//   times handleRange (where the finger is); the base ring ("joystick_base") too unless an Image
-//   on its object is the base.
+// - Joystick: the knob ("joystick_knob", darker while a touch drives it), moved by Direction() times
+//   half the rect's smaller side times handleRange (so it sits under the finger); the base ring
+//   ("joystick_base") too, unless an Image on its object is the base.
 // - Built-in looks, for a bare Slider or Toggle only (no Image on its object or anywhere below it;
 //   once the game puts Images there, they draw by themselves): a Slider's track ("slider_track"),
 //   fill up to the value ("slider_fill") and handle at the value's x ("slider_handle"); a Toggle's
