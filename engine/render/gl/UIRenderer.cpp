@@ -127,11 +127,8 @@ unsigned UIRenderer::Impl::SpriteTexture(const std::string& sprite) {
     if (auto it = sprites.find(sprite); it != sprites.end()) {
         return it->second;
     }
-    std::string path = sprite;
-    if (sprite.find('.') == std::string::npos) {
-        path = (sprite.find('/') == std::string::npos ? "textures/ui/" : "textures/") + sprite + ".png";
-    }
-    const unsigned texture = textures.Get(path);
+    const bool bare = sprite.find_first_of("/.") == std::string::npos;
+    const unsigned texture = textures.Get(bare ? "textures/ui/" + sprite + ".png" : sprite);
     sprites.emplace(sprite, texture);
     return texture;
 }

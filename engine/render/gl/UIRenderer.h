@@ -13,9 +13,8 @@ namespace engine::gl {
 // of its own and draws in its own turn.
 //
 // - Image: its sprite tinted by its colour; fillAmount keeps the left part of the sprite (texture
-//   cut, not squashed). A sprite name with neither '/' nor '.' is "textures/ui/<name>.png"; one
-//   with a '/' but no '.' is "textures/<name>.png" (so "ui/knob" is the same file as "knob");
-//   anything else is a path as given. Empty: plain colour.
+//   cut, not squashed). A sprite name with neither '/' nor '.' is "textures/ui/<name>.png", anything
+//   else a path as given (relative to the asset roots, or absolute). Empty: plain colour.
 // - Button and TouchButton have no look of their own: the Images on their object draw darker while
 //   pressed, and a Button's greyed while it is not interactable.
 // - A Toggle with an Image on its object draws that Image dimmed while off, greyed while not
