@@ -223,8 +223,8 @@ void NerdEmoji(Painter& p) {
 
     EyeStyle eye;
     eye.radii = {0.095f, 0.105f};
-    eye.iris = 0.5f;
-    eye.pupil = 0.2f;
+    eye.iris = 0.4f;
+    eye.pupil = 0.13f;
     eye.irisColour = Hex(0x6A4A20);
     eye.veins = 6;
     eye.centre = {0.32f, 0.45f};
