@@ -6,6 +6,8 @@
 // merged against the previous step's list to find enters, stays and exits.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <array>
+
 #include <algorithm>
 #include <btBulletCollisionCommon.h>
 #include <cmath>
@@ -61,18 +63,33 @@ Collider* ColliderOf(const btCollisionObject* body) {
     return static_cast<Collider*>(body->getUserPointer());
 }
 
-// Group and mask, and never two colliders of one object.
+// Group and mask, the layer matrix, and never two colliders of one object.
 class PairFilter : public btOverlapFilterCallback {
 public:
+    explicit PairFilter(const std::array<std::uint32_t, 32>& layers) : _layers(layers) {}
+
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
             return false;
         }
-        const Collider* a = ColliderOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        const Collider* b = ColliderOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        return !a || !b || &a->sceneObject() != &b->sceneObject();
+        const auto* bodyA = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* bodyB = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const Collider* a = ColliderOf(bodyA);
+        const Collider* b = ColliderOf(bodyB);
+        if (!a || !b) {
+            return true;
+        }
+        const auto layerA = static_cast<std::size_t>(bodyA->getUserIndex());
+        const auto layerB = static_cast<std::size_t>(bodyB->getUserIndex());
+        if (!(_layers[layerA] & (1u << layerB))) {
+            return false;
+        }
+        return &a->sceneObject() != &b->sceneObject();
     }
+
+private:
+    const std::array<std::uint32_t, 32>& _layers;
 };
 
 bool Passes(const btBroadphaseProxy* proxy, std::uint32_t layerMask, bool hitTriggers) {
@@ -268,7 +285,7 @@ template <typename O> bool Less(const O& x, const O& y) {
 
 PhysicsWorld::PhysicsWorld()
     : _config(std::make_unique<btDefaultCollisionConfiguration>()),
-      _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())), _filter(std::make_unique<PairFilter>()),
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())), _filter(std::make_unique<PairFilter>(_layerMatrix)),
       _broadphase(std::make_unique<btDbvtBroadphase>()) {
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
     // New pairs of moved colliders are looked for once per step, not on every move.
@@ -425,8 +442,9 @@ void PhysicsWorld::Sync(Collider& c) {
     Collider::Synced& s = c._synced;
     const bool moved = center != s.center || rotation != s.rotation;
     const bool resized = shape.size != s.size;
-    const bool regrouped = c.isTrigger != s.isTrigger || c.isStatic != s.isStatic;
     const int layer = ValidLayer(c.layer);
+    // A new layer may pair differently: the broadphase only filters pairs when they are made.
+    const bool regrouped = c.isTrigger != s.isTrigger || c.isStatic != s.isStatic || layer != s.layer;
     if (!moved && !resized && !regrouped && layer == s.layer) {
         return;
     }
@@ -462,6 +480,22 @@ void PhysicsWorld::Sync(Collider& c) {
 }
 
 // ---- trigger events ----
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+    const auto a = static_cast<std::size_t>(ValidLayer(layerA));
+    const auto b = static_cast<std::size_t>(ValidLayer(layerB));
+    if (collide) {
+        _layerMatrix[a] |= 1u << b;
+        _layerMatrix[b] |= 1u << a;
+    } else {
+        _layerMatrix[a] &= ~(1u << b);
+        _layerMatrix[b] &= ~(1u << a);
+    }
+}
+
+bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
+    return (_layerMatrix[static_cast<std::size_t>(ValidLayer(layerA))] >> ValidLayer(layerB)) & 1u;
+}
 
 void PhysicsWorld::PhysicsStep(float /*step*/) {
     if (_delivering > 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -73,6 +75,12 @@ public:
     // Colliders in the world now.
     std::size_t colliderCount() const;
 
+    // Whether colliders on these two layers pair for trigger events (both ways; every pair does by
+    // default). Queries are not affected: they have their own layer masks. Pairs already found keep
+    // going until they end; set the matrix before the colliders are enabled.
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    bool LayersCollide(int layerA, int layerB) const;
+
 private:
     friend class Collider;
     friend class CharacterMover;
@@ -113,6 +121,11 @@ private:
     static inline PhysicsWorld* _current = nullptr;
     static inline bool _missingReported = false;
 
+    std::array<std::uint32_t, 32> _layerMatrix = [] {
+        std::array<std::uint32_t, 32> all{};
+        all.fill(0xFFFFFFFFu);
+        return all;
+    }();
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btOverlapFilterCallback> _filter;
