@@ -13,7 +13,7 @@ namespace assetgen {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr int kSs = 4;
+constexpr int kSs = 3;
 
 const glm::vec4 kWhite = Hex(0xFFFFFF);
 const glm::vec4 kShadow = Hex(0x000000, 0.45f);

@@ -31,7 +31,7 @@ using namespace assetgen;
 namespace {
 
 // Art is drawn at this many pixels per output pixel on each axis, then averaged down.
-constexpr int kSupersample = 4;
+constexpr int kSupersample = 3;
 
 void WriteFace(OutputFolder& out, const std::string& id) {
     Picture face(256 * kSupersample, 256 * kSupersample);
