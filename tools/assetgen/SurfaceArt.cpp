@@ -134,10 +134,10 @@ Picture Carpet() {
 Picture Concrete() {
     return Make([](int x, int y) {
         float tone = 0.8f + 0.1f * Soft(x, y, 4, 5, 23) + 0.025f * Grain(x, y, 24);
-        const float speck = Noise::Hash(Mod(x, N), Mod(y, N), 25);
-        if (speck > 0.988f) {
+        const float fleck = Noise::Hash(Mod(x, N), Mod(y, N), 25);
+        if (fleck > 0.988f) {
             tone -= 0.2f;
-        } else if (speck < 0.01f) {
+        } else if (fleck < 0.01f) {
             tone += 0.1f;
         }
         // Small air holes where a finer noise dips.
