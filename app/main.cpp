@@ -43,6 +43,7 @@ struct Options {
     std::string levelsDir;
     std::string describeLevel;
     std::string autopilot = "idle";
+    bool debugTools = false;
 };
 
 int Fail(int code, const std::string& message) {
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     cli.add_option("--levels-dir", options.levelsDir, "Folder of the level files (default: the assets' levels)");
     cli.add_option("--autopilot", options.autopilot, "Who plays: idle, wander or flee")
         ->check(CLI::IsMember({"idle", "wander", "flee"}));
+    cli.add_flag("--debug-tools", options.debugTools, "Levels also log the time scale and test-button presses");
     cli.add_option("--describe-level", options.describeLevel, "Load a level, print one JSON line about it, and exit");
     try {
         cli.parse(argc, argv);
@@ -145,6 +147,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::AppFolders::DefaultDataDir("facechase") : std::filesystem::path(options.dataDir);
     GameAssets::Configure(options.assetsDir);
+    DebugLogTools() = options.debugTools;
     LevelLibrary::Configure(options.levelsDir.empty() ? std::filesystem::path(options.assetsDir) / "levels"
                                                       : std::filesystem::path(options.levelsDir),
                             dataDir / "navcache");

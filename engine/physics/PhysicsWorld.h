@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -63,6 +66,12 @@ public:
     // distance <= 0 finds nothing. Rays starting inside a collider may miss it.
     std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                        std::uint32_t layerMask = 0xFFFFFFFF, bool hitTriggers = true) const;
+    // Hands `visit` the colliders the same ray crosses, in no particular order, until it returns false
+    // (the rest of the ray is then not tested). Returns how many it was given. For questions such as
+    // "is anything of a kind in the way", which need neither all hits nor their order.
+    std::size_t RaycastEach(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                            const std::function<bool(const RaycastHit&)>& visit,
+                            std::uint32_t layerMask = 0xFFFFFFFF, bool hitTriggers = true) const;
     // The nearest of those.
     std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       std::uint32_t layerMask = 0xFFFFFFFF, bool hitTriggers = true) const;
@@ -72,6 +81,12 @@ public:
 
     // Colliders in the world now.
     std::size_t colliderCount() const;
+
+    // Whether colliders on these two layers pair for trigger events (both ways; every pair does by
+    // default). Queries are not affected: they have their own layer masks. Pairs already found keep
+    // going until they end; set the matrix before the colliders are enabled.
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    bool LayersCollide(int layerA, int layerB) const;
 
 private:
     friend class Collider;
@@ -113,6 +128,11 @@ private:
     static inline PhysicsWorld* _current = nullptr;
     static inline bool _missingReported = false;
 
+    std::array<std::uint32_t, 32> _layerMatrix = [] {
+        std::array<std::uint32_t, 32> all{};
+        all.fill(0xFFFFFFFFu);
+        return all;
+    }();
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btOverlapFilterCallback> _filter;

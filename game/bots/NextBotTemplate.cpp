@@ -8,11 +8,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Billboard.h"
 #include "game/bots/BaseBotController.h"
 #include "game/bots/BotAudioPlayer.h"
 #include "game/bots/BotHitBox.h"
 #include "game/bots/BotSensorCollider.h"
 #include "game/state/GameTags.h"
+#include "game/state/GameLayers.h"
 
 engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot) {
     engine::SceneObject& bot = engine::CreateObject("NextBot");
@@ -28,6 +30,10 @@ engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot
     agent.radius = BODY_RADIUS;
     agent.height = BODY_HEIGHT;
 
+    auto& face = bot.AddComponent<engine::Billboard>();
+    face.material = SharedMaterial();
+    face.size = glm::vec2(FACE_SIZE);
+
     // The monster's clip comes with its record; BotAudioPlayer starts and stops it.
     bot.AddComponent<engine::AudioEmitter>().loop = true;
     bot.AddComponent<BotAudioPlayer>();
@@ -41,6 +47,7 @@ engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot
     engine::SceneObject& sensorObject = engine::CreateObject("DetectPlayerSensor", &bot.transform());
     auto& sensor = sensorObject.AddComponent<engine::SphereCollider>();
     sensor.isTrigger = true;
+    sensor.layer = GameLayers::BOT_SENSE;
     sensor.center = glm::vec3(0.0f, BODY_HEIGHT * 0.5f, 0.0f);
     sensorObject.AddComponent<BotSensorCollider>().botController = controller;
     controller.detectPlayerSensor = sensor;
@@ -48,8 +55,14 @@ engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot
     engine::SceneObject& hitObject = engine::CreateObject("HitBox", &bot.transform());
     auto& hitBox = hitObject.AddComponent<engine::BoxCollider>();
     hitBox.isTrigger = true;
+    hitBox.layer = GameLayers::BOT_SENSE;
     hitBox.size = glm::vec3(HIT_BOX_WIDTH, BODY_HEIGHT, HIT_BOX_WIDTH);
     hitBox.center = glm::vec3(0.0f, BODY_HEIGHT * 0.5f, 0.0f);
     hitObject.AddComponent<BotHitBox>().botController = controller;
     return bot;
+}
+
+const std::shared_ptr<engine::Material>& NextBotTemplate::SharedMaterial() {
+    static const auto material = std::make_shared<engine::Material>("Billboard", "NextBot");
+    return material;
 }

@@ -1,4 +1,5 @@
 #include "game/level/WorldSystems.h"
+#include "game/state/GameLayers.h"
 
 #include <cassert>
 
@@ -13,6 +14,7 @@ WorldSystems::WorldSystems(engine::Engine& engine) : _engine(engine) {
     current = this;
     _engine.AddSystem(_input);
     _engine.AddSystem(_ui);
+    GameLayers::Configure(_physics);
     _engine.AddSystem(_physics);
     _engine.AddSystem(_audio);
 }

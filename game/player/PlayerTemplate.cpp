@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CharacterFigure.h"
 #include "engine/render/Lighting.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -30,6 +31,7 @@
 #include "game/state/GameTags.h"
 #include "game/state/TuningAssets.h"
 #include "game/state/GameAssets.h"
+#include "game/state/GameLayers.h"
 
 using engine::CreateObject;
 using engine::SceneObject;
@@ -77,6 +79,7 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     mover.height = 1.8f;
     mover.radius = 0.4f;
     mover.center = {0.0f, 0.9f, 0.0f};
+    mover.layer = GameLayers::RUNNER;
     auto& knock = player.AddComponent<KnockBack>();
     knock.pushForce = 20.0f;
     knock.decayRate = 5.0f;
@@ -136,6 +139,10 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
         for (const PlayerConfig* character : assets->listPlayerSO().listPlayers) {
             SceneObject& model = CreateObject("Model " + character->id, &models.transform());
             model.AddComponent<engine::Animator>().runtimeAnimatorController = AnimatorControllers::Character();
+            auto& figure = model.AddComponent<engine::CharacterFigure>();
+            if (!character->sprite.empty()) {
+                figure.skin = engine::Texture::FromFile(GameAssets::Path(character->sprite));
+            }
             fps.playerAnimatorControls.emplace_back(&model.AddComponent<PlayerAnimatorControl>());
             model.SetActive(false);
         }
@@ -157,15 +164,15 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     hud.AddComponent<engine::Canvas>();
     SceneObject& stick = CreateObject("Joystick", &hud.transform());
     Place(stick, {0.0f, 0.0f}, STICK_MIN, STICK_MAX);
-    stick.AddComponent<engine::Image>().sprite = "ui/joystick_base";
+    stick.AddComponent<engine::Image>().sprite = "joystick_base";
     auto& joystick = stick.AddComponent<engine::Joystick>();
     SceneObject& jump = CreateObject("Jump Button", &hud.transform());
     Place(jump, {1.0f, 0.0f}, JUMP_MIN, JUMP_MAX);
-    jump.AddComponent<engine::Image>().sprite = "ui/button_jump";
+    jump.AddComponent<engine::Image>().sprite = "icon_jump";
     jump.AddComponent<engine::TouchButton>().buttonName = "Jump";
     SceneObject& runButton = CreateObject("Run Toggle", &hud.transform());
     Place(runButton, {1.0f, 0.0f}, RUN_MIN, RUN_MAX);
-    runButton.AddComponent<engine::Image>().sprite = "ui/button_run";
+    runButton.AddComponent<engine::Image>().sprite = "icon_run";
     auto& runToggle = runButton.AddComponent<engine::Toggle>();
     BooleanVariable* runCell = fps.runningSO;
     runToggle.onValueChanged.Subscribe([runCell](bool on) {
@@ -195,7 +202,9 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     SceneObject& blood = CreateObject("Red Alert", &hud.transform());
     auto& bloodRect = blood.AddComponent<engine::UIRect>();
     bloodRect.raycastTarget = false;
-    blood.AddComponent<engine::Image>().color = {0.8f, 0.0f, 0.0f, 0.35f};
+    auto& bloodImage = blood.AddComponent<engine::Image>();
+    bloodImage.sprite = "red_alert";
+    bloodImage.color = {1.0f, 1.0f, 1.0f, 0.8f};
     blood.SetActive(false);
 
     fps.playerCamera = pivot;

@@ -3,10 +3,22 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UIRect.h"
+#include "game/bots/BotLoader.h"
 #include "game/bots/BotManager.h"
+#include "game/bots/CheatButton.h"
+#include "game/bots/CheatPanel.h"
+#include "game/bots/NextBotTemplate.h"
+#include "game/bots/TestInputSystem.h"
+#include "game/bots/TimeScaleDebug.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
 #include "game/player/PlayerTemplate.h"
+#include "game/state/GameAssets.h"
 #include "game/state/GameDifficult.h"
 #include "game/state/GlobalGameManager.h"
 #include "game/state/SceneName.h"
@@ -15,8 +27,6 @@
 namespace {
 
 // After the level's MapObjectManager exists: the spawner registers its nextbots there.
-// Hook: BotLoader puts the selected monster's sprite and mask on the nextbots' shared material,
-// once the first nextbot's set-up has fixed a random botId.
 void AddBotManager(const LevelData& level) {
     engine::SceneObject& o = engine::CreateObject("BotManager");
     auto& manager = o.AddComponent<BotManager>();
@@ -27,7 +37,76 @@ void AddBotManager(const LevelData& level) {
     }
 }
 
+// The monsters' pictures, in roster order, onto the nextbots' shared material.
+void AddBotLoader(const TuningAssets* assets) {
+    auto& loader = engine::CreateObject("BotLoader").AddComponent<BotLoader>();
+    loader.material = NextBotTemplate::SharedMaterial();
+    if (!assets) {
+        return;
+    }
+    for (const BotConfig* bot : assets->listBotSO().listBots) {
+        loader.botSprites.push_back(engine::Texture::FromFile(GameAssets::Path(bot->sprite)));
+        loader.botMasks.push_back(engine::Texture::FromFile(GameAssets::Path(bot->mask)));
+    }
+}
+
+engine::SceneObject& UIObject(const char* name, engine::SceneObject& parent, glm::vec2 anchor, glm::vec2 min,
+                              glm::vec2 max) {
+    engine::SceneObject& o = engine::CreateObject(name, &parent.transform());
+    auto& rect = o.AddComponent<engine::UIRect>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.offsetMin = min;
+    rect.offsetMax = max;
+    return o;
+}
+
+engine::Button& LabelledButton(const char* name, const char* text, engine::SceneObject& parent, glm::vec2 min,
+                               glm::vec2 max) {
+    engine::SceneObject& o = UIObject(name, parent, {0.5f, 0.5f}, min, max);
+    o.AddComponent<engine::Image>().sprite = "button";
+    engine::SceneObject& caption = engine::CreateObject("Text", &o.transform());
+    caption.AddComponent<engine::UIRect>().raycastTarget = false;
+    auto& label = caption.AddComponent<engine::Label>();
+    label.text = text;
+    label.color = {0.1f, 0.1f, 0.1f, 1.0f};
+    return o.AddComponent<engine::Button>();
+}
+
+// The testing aids: a small button at the top of the screen opens a panel that adds nextbots.
+void AddDebugTools() {
+    engine::SceneObject& canvas = engine::CreateObject("Debug HUD");
+    canvas.AddComponent<engine::Canvas>().sortingOrder = 10;
+    engine::SceneObject& panelObject = UIObject("Cheat Panel", canvas, {0.5f, 0.5f}, {-170, -120}, {170, 120});
+    panelObject.AddComponent<engine::Image>().sprite = "panel";
+    auto& panel = panelObject.AddComponent<CheatPanel>();
+    panel.add1BotBtn = LabelledButton("Add 1 Bot", "+1 nextbot", panelObject, {-150, 30}, {150, 90});
+    panel.add5BotBtn = LabelledButton("Add 5 Bots", "+5 nextbots", panelObject, {-150, -40}, {150, 20});
+    panel.closeBtn = LabelledButton("Close", "Close", panelObject, {-150, -110}, {150, -50});
+    panelObject.SetActive(false);
+
+    engine::SceneObject& buttonObject = UIObject("Cheat Button", canvas, {0.5f, 1.0f}, {-30, -70}, {30, -10});
+    buttonObject.AddComponent<engine::Image>().sprite = "button";
+    buttonObject.AddComponent<CheatButton>().cheatPanel = panelObject;
+    engine::SceneObject& plus = engine::CreateObject("Text", &buttonObject.transform());
+    plus.AddComponent<engine::UIRect>().raycastTarget = false;
+    auto& label = plus.AddComponent<engine::Label>();
+    label.text = "+";
+    label.fontSize = 36.0f;
+    label.color = {0.1f, 0.1f, 0.1f, 1.0f};
+
+    if (DebugLogTools()) {
+        engine::SceneObject& logs = engine::CreateObject("Debug Logs");
+        logs.AddComponent<TimeScaleDebug>();
+        logs.AddComponent<TestInputSystem>();
+    }
+}
+
 } // namespace
+
+bool& DebugLogTools() {
+    static bool on = false;
+    return on;
+}
 
 void AddGlobalGameManager(TuningAssets* assets) {
     auto& manager = engine::CreateObject("GlobalGameManager").AddComponent<GlobalGameManager>();
@@ -53,6 +132,8 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                             if (LevelLibrary::BuildScene(name)) {
                                 PlayerTemplate::Spawn(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
                                 AddBotManager(*LevelLibrary::Get(name).value());
+                                AddBotLoader(TuningAssets::Shared());
+                                AddDebugTools();
                             }
                         }});
     }

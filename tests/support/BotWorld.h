@@ -15,6 +15,7 @@
 #include "game/player/SC_FPSController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/GameData.h"
+#include "game/state/GameLayers.h"
 #include "game/state/TuningAssets.h"
 #include "support/LevelFixture.h"
 #include "support/ShippedTuning.h"
@@ -32,7 +33,9 @@ inline Runner& SpawnRunner(glm::vec3 position, std::string tag = "Ally") {
     engine::SceneObject& o = engine::CreateObject("runner");
     o.tag = std::move(tag);
     o.transform().SetPosition(position);
-    o.AddComponent<engine::SphereCollider>().radius = 0.5f;
+    auto& body = o.AddComponent<engine::SphereCollider>();
+    body.radius = 0.5f;
+    body.layer = GameLayers::RUNNER;
     return o.AddComponent<Runner>();
 }
 
@@ -40,7 +43,7 @@ inline Runner& SpawnRunner(glm::vec3 position, std::string tag = "Ally") {
 // nextbot registry. Bots spawned here are registered in spawn order.
 class BotWorld {
 public:
-    BotWorld() {
+    explicit BotWorld(std::shared_ptr<LevelData> data = TwoRoomsWithADoor()) : level(std::move(data)) {
         error = InstallShippedTuning(store, tuning);
         if (!error.empty()) {
             return;

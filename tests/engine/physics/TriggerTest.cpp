@@ -218,3 +218,25 @@ TEST_F(TriggerTest, ReloadingTheSceneFromAHookFreesEverythingSafely) {
     EXPECT_EQ(journal, (std::vector<std::string>{"zone.Enter(first)"}));
     EXPECT_EQ(world.physics.colliderCount(), 0u);
 }
+
+TEST_F(TriggerTest, LayerMatrixKeepsIgnoredLayersFromPairingAndFollowsALayerChange) {
+    constexpr int kSense = 7, kRunner = 6;
+    world.physics.SetLayerCollision(kSense, 0, false);
+    EXPECT_FALSE(world.physics.LayersCollide(0, kSense)); // both ways
+    EXPECT_TRUE(world.physics.LayersCollide(kSense, kRunner));
+
+    auto& wall = world.Box("wall", {0, 0, 0}, glm::vec3(2.0f), {true, false, 0});
+    auto& runner = world.Sphere("runner", {0.5f, 0, 0}, 0.5f, {false, false, kRunner});
+    auto& sense = world.Sphere("sense", {0, 0, 0}, 3.0f, {false, true, kSense});
+    Record(wall, "wall");
+    Record(runner, "runner");
+    Record(sense, "sense");
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"sense.Enter(runner)", "runner.Enter(sense)"}));
+
+    // Moved onto the ignored layer, the runner leaves the sensor's notice.
+    journal.clear();
+    runner.layer = 0;
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"sense.Exit(runner)", "runner.Exit(sense)"}));
+}

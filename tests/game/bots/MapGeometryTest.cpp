@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <vector>
 
+#include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/bots/MapConfig.h"
@@ -10,6 +13,7 @@
 #include "game/level/LevelLibrary.h"
 #include "game/state/GameConfig.h"
 #include "game/state/GameData.h"
+#include "support/BotWorld.h"
 #include "support/LevelFixture.h"
 
 using namespace engine;
@@ -142,4 +146,49 @@ TEST(MapConfig, EachShippedLevelCarriesItsRectangleAreasAndFloors) {
         EXPECT_EQ(map->secondFloorY, data->secondFloorY);
         EXPECT_NE(TimeManager::instance.get(), nullptr);
     }
+}
+
+TEST(MapConfig, OnTheTwoFloorLevelHalfThePatrolPointsOverTheUpperFloorAreTakenThere) {
+    LevelLibrary::Configure(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels");
+    BotWorld w(std::make_shared<LevelData>(*LevelLibrary::Get("OldSchool").value()));
+    ASSERT_TRUE(w.error.empty()) << w.error;
+    const MapConfig* map = MapConfig::instance.get();
+    ASSERT_TRUE(map && map->inMultipleFloorMap);
+    // The upper floor's slabs, shrunk a little so points near their edges do not count.
+    std::vector<std::pair<glm::vec2, glm::vec2>> slabs;
+    for (const LevelData::Box& b : w.level.data->boxes) {
+        if (std::abs(b.center.y + b.size.y * 0.5f - map->secondFloorY) < 0.1f && b.size.x * b.size.z > 50.0f) {
+            slabs.emplace_back(glm::vec2(b.center.x - b.size.x * 0.5f + 1, b.center.z - b.size.z * 0.5f + 1),
+                               glm::vec2(b.center.x + b.size.x * 0.5f - 1, b.center.z + b.size.z * 0.5f - 1));
+        }
+    }
+    ASSERT_FALSE(slabs.empty());
+    auto overSlab = [&](glm::vec3 p) {
+        for (const auto& [lo, hi] : slabs) {
+            if (p.x >= lo.x && p.x <= hi.x && p.z >= lo.y && p.z <= hi.y) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // A ground-floor spawn under the upper floor.
+    glm::vec3 start{0.0f};
+    for (const glm::vec3& p : w.level.data->botSpawnPoints) {
+        if (p.y < 1.0f && overSlab(p)) {
+            start = p;
+        }
+    }
+    BaseBotController& bot = w.Spawn(start);
+    w.Frames(1);
+    int over = 0, upstairs = 0;
+    for (int i = 0; i < 600; ++i) {
+        bot.ChoosePaetronDestination();
+        const glm::vec3 p = bot.agent->destination();
+        if (overSlab(p)) {
+            ++over;
+            upstairs += p.y > map->secondFloorY - 0.5f ? 1 : 0;
+        }
+    }
+    ASSERT_GT(over, 100);
+    EXPECT_NEAR(static_cast<float>(upstairs) / static_cast<float>(over), 0.5f, 0.12f);
 }
