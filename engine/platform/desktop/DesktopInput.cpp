@@ -95,15 +95,29 @@ glm::vec2 DesktopInput::keyboardDirection() const {
     return {x, y};
 }
 
-void DesktopInput::ApplyKeyboard() const {
+void DesktopInput::ApplyKeyboard() {
     if (!Engine::HasCurrent()) {
         return;
     }
-    // Every frame, not only on change: a joystick enabled later must not keep an old direction.
     const glm::vec2 direction = keyboardDirection();
+    if (direction == glm::vec2(0.0f)) {
+        // Also the ones disabled meanwhile: they must not come back still steering.
+        for (const Ref<Joystick>& steered : _steered) {
+            if (Joystick* j = steered.get()) {
+                j->SetKeyboardDirection(direction);
+            }
+        }
+        _steered.clear();
+        return;
+    }
+    // A scan each frame while keys are held, so a joystick enabled meanwhile follows them too.
     for (Joystick* j : FindObjectsOfType<Joystick>()) {
-        if (j->isActiveAndEnabled()) {
-            j->SetKeyboardDirection(direction);
+        if (!j->isActiveAndEnabled()) {
+            continue;
+        }
+        j->SetKeyboardDirection(direction);
+        if (std::find(_steered.begin(), _steered.end(), j) == _steered.end()) {
+            _steered.emplace_back(j);
         }
     }
 }

@@ -5,12 +5,16 @@
 #include <glm/vec2.hpp>
 #include <map>
 #include <utility>
+#include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/input/Key.h"
 
 union SDL_Event;
 
 namespace engine {
+
+class Joystick;
 
 // Turns SDL's events into the current InputSystem's raw events, with no window of its own.
 // The mouse's left button is finger 0; SDL's touch fingers are fingers 1, 2, ... (the lowest id
@@ -30,9 +34,10 @@ public:
     // Without a current InputSystem the input is dropped (the requests still come back).
     Request Handle(const SDL_Event& event);
 
-    // Once a frame before the engine's: every enabled Joystick gets the WASD/arrow direction
-    // (the joystick itself prefers a touch). Needs a current engine; nothing without one.
-    void ApplyKeyboard() const;
+    // Once a frame before the engine's: while a WASD/arrow key is held every enabled Joystick gets
+    // the direction (the joystick itself prefers a touch); when the last is let go, every joystick
+    // it steered goes back to 0, enabled or not. Needs a current engine; nothing without one.
+    void ApplyKeyboard();
     // From the direction keys held now, each axis in -1..1.
     glm::vec2 keyboardDirection() const;
 
@@ -54,6 +59,7 @@ private:
     bool _mouseDown = false;
     std::map<SdlFinger, int> _fingers; // live SDL fingers to our finger ids
     std::array<bool, static_cast<std::size_t>(Key::Count)> _held{};
+    std::vector<Ref<Joystick>> _steered; // given a direction since the keys were last all up
     bool _focused = true;
     bool _minimized = false;
 };
