@@ -80,7 +80,7 @@ QuadBatch::~QuadBatch() {
     }
 }
 
-void QuadBatch::Begin(int width, int height) {
+void QuadBatch::Begin(int width, int height, glm::vec2 screen) {
     _drawCalls = 0;
     _texture = 0;
     _atlas = nullptr;
@@ -98,7 +98,7 @@ void QuadBatch::Begin(int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, width, height);
     _program.Use();
-    glUniform2f(_screenLocation, static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+    glUniform2f(_screenLocation, std::max(screen.x, 1.0f), std::max(screen.y, 1.0f));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_vao);
 }

@@ -16,7 +16,7 @@ class GlyphAtlas;
 // their edges, whatever wrap the texture itself has. Positions are pixels, origin
 // bottom-left. Needs a current GL 3.3 context for its whole life.
 //
-//   batch.Begin(width, height);
+//   batch.Begin(width, height, screen);
 //   batch.Add(texture, min, max, uvMin, uvMax, colour);   // ... more quads
 //   batch.End();                                          // draws what is left, restores GL state
 class QuadBatch {
@@ -29,7 +29,9 @@ public:
     // False when the shader did not build; then nothing is drawn.
     bool valid() const { return _program.valid(); }
 
-    void Begin(int width, int height);
+    // Draws into a target of width x height pixels; positions are in `screen` pixels, stretched
+    // over it (they differ when the picture is rendered at a lower resolution).
+    void Begin(int width, int height, glm::vec2 screen);
     // A quad with texture coordinates 0..1 of a GL texture.
     void Add(unsigned texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
     // A quad of glyph texels (uvMin is the texel at `min`); the atlas uploads and scales at draw time,

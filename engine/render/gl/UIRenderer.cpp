@@ -1,5 +1,7 @@
 #include "engine/render/gl/UIRenderer.h"
 
+#include "engine/input/Input.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -289,12 +291,13 @@ UIRenderer::~UIRenderer() = default;
 
 void UIRenderer::Draw(int width, int height) {
     Impl& d = *_impl;
-    d.batch.Begin(width, height);
+    // Rects are in the screen's pixels (Input::screenSize); the target may be smaller (resolution scale).
+    d.batch.Begin(width, height, Input::screenSize());
     for (Canvas* canvas : Canvas::InDrawOrder()) {
         d.DrawObject(canvas->sceneObject(), true);
     }
     if (d.overlay) {
-        d.DrawOverlay(height);
+        d.DrawOverlay(static_cast<int>(Input::screenSize().y));
     }
     d.batch.End();
 }
