@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -33,6 +34,17 @@ std::unique_ptr<DesktopApp> DesktopApp::Create(SettingsStore* store, std::string
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return fail("no video");
+    }
+    // Without a display SDL falls back to drivers nobody can see; take those only when asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+        !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (error) {
+            *error = "no display";
+        }
+        return nullptr;
     }
     std::unique_ptr<DesktopApp> app(new DesktopApp());
     app->_store = store;
