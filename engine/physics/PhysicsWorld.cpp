@@ -258,8 +258,8 @@ bool EnterBox(const btVector3& from, const btVector3& dir, btScalar length, cons
 }
 
 // Walks the broadphase along a ray and hands each collider it crosses, with where, to `visit`
-// until that returns false. Boxes are solved exactly here; round shapes go through Bullet's cast
-// and are then refined.
+// until that returns false. Boxes, spheres and capsules are solved exactly here (a ray misses the
+// one it starts in, as Bullet's cast does); any other shape goes through Bullet's cast.
 class RayVisitor : public btBroadphaseRayCallback {
 public:
     using Visit = std::function<bool(const btCollisionObject&, btScalar fraction, const btVector3& normal)>;
@@ -291,6 +291,25 @@ public:
             btScalar t;
             const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
             if (!EnterBox(_from, _dir, _length, body.getWorldTransform(), half, t, normal)) {
+                return true;
+            }
+            fraction = t / _length;
+        } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE || shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            const btTransform& pose = body.getWorldTransform();
+            btVector3 a = pose.getOrigin();
+            btVector3 b = a;
+            btScalar radius = 0;
+            if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                radius = static_cast<const btSphereShape*>(shape)->getRadius();
+            } else {
+                const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+                radius = capsule->getRadius();
+                const btVector3 axis = pose.getBasis().getColumn(1) * capsule->getHalfHeight();
+                a -= axis;
+                b += axis;
+            }
+            btScalar t;
+            if (!EnterCapsule(_from, _dir, a, b, radius, t, normal) || t > _length) {
                 return true;
             }
             fraction = t / _length;
