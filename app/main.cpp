@@ -1,5 +1,6 @@
-// The facechase executable. Without a window (for now always), it plays a headless round:
-// a fixed 1/60 s frame, a virtual real clock, a JSON summary line on stdout at the end.
+// The facechase executable. It plays a level in a desktop window, or with --headless (or when no
+// window opens) a headless round: a fixed 1/60 s frame, a virtual real clock, a JSON summary line
+// on stdout at the end.
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
@@ -12,8 +13,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/AppFolders.h"
+#include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/desktop/DesktopApp.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GLProgram.h"
 #include "engine/render/gl/OffscreenContext.h"
@@ -161,6 +164,51 @@ int Screenshot(engine::Engine& engine, const std::string& file, const std::strin
     return 0;
 }
 
+// Plays the level in a desktop window until it is closed: a person plays (or the autopilot, when
+// asked for wander or flee). F3 shows the frame times; Enter after a death plays the level again.
+// Returns false when no window can be opened, so the caller can fall back to a headless round.
+bool PlayInWindow(const Options& options, engine::SettingsStore& store) {
+    std::string error;
+    auto app = engine::DesktopApp::Create(&store, &error);
+    if (!app) {
+        engine::Log::Warning("no window (" + error + "): playing a headless demo round");
+        return false;
+    }
+    std::unique_ptr<engine::AudioBackend> sound = engine::SdlMixerBackend::Create(&error);
+    if (!sound) {
+        engine::Log::Warning("no sound device (" + error + "): playing silently");
+    }
+    engine::Engine engine;
+    WorldSystems systems(engine, std::move(sound));
+    engine.scenes().SetBuildList(GameBuildList());
+    Autopilot::Mode mode = Autopilot::Mode::Idle;
+    Autopilot::ParseMode(options.autopilot, mode);
+    if (mode != Autopilot::Mode::Idle) {
+        engine.scenes().sceneLoaded.Subscribe([mode](engine::Scene&) { AttachAutopilot(mode); });
+    }
+    engine.LoadSceneNow(options.scene);
+    if (!LevelLibrary::lastError().empty()) {
+        return true; // the load logged its one line; a window would only show nothing
+    }
+    engine::gl::Renderer renderer;
+    auto last = std::chrono::steady_clock::now();
+    app->Run(engine, [&](int width, int height) {
+        if (engine::Input::GetKeyDown(engine::Key::F3)) {
+            renderer.ui().SetFrameTimeOverlay(!renderer.ui().frameTimeOverlay());
+        }
+        const SC_FPSController* player = SC_FPSController::instance.get();
+        if (player && player->isDie && engine::Input::GetKeyDown(engine::Key::Enter)) {
+            engine.scenes().LoadSceneAsync(options.scene);
+        }
+        renderer.Render(width, height);
+        const auto now = std::chrono::steady_clock::now();
+        renderer.ui().ReportFrameTime(std::chrono::duration<float, std::milli>(now - last).count());
+        last = now;
+    });
+    engine.UnloadAll();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -202,9 +250,6 @@ int main(int argc, char** argv) {
                             dataDir / "navcache");
     if (!options.describeLevel.empty()) {
         return DescribeLevel(options.describeLevel);
-    }
-    if (!options.headless) {
-        engine::Log::Warning("The game window is not built yet: playing a headless demo round");
     }
     if (SceneName::BUILD_LIST.end() ==
         std::find(SceneName::BUILD_LIST.begin(), SceneName::BUILD_LIST.end(), options.scene)) {
@@ -248,6 +293,16 @@ int main(int argc, char** argv) {
     GameData::ResetSelections();
     GameData::SelectGameMode(options.mode == "coin" ? GameMode::COIN : GameMode::SURVIVAL);
     engine::Random::InitState(options.seed);
+
+    // A screenshot is of a headless round, so it repeats for a seed.
+    if (!options.headless && options.screenshot.empty() && PlayInWindow(options, store)) {
+        store.Save();
+        engine::Log::SetTraceSink(nullptr);
+        engine::Trace::Close();
+        engine::SettingsStore::SetShared(nullptr);
+        TuningAssets::SetShared(nullptr);
+        return 0;
+    }
 
     engine::HeadlessLoop::Result result;
     nlohmann::json summary = nlohmann::json::object();

@@ -58,6 +58,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
         const std::filesystem::path file(path);
         auto clip = std::make_shared<AudioClip>();
         clip->name = file.stem().string();
+        clip->path = std::string(path);
         std::error_code error;
         if (std::filesystem::is_regular_file(file, error)) {
             clip->length = WavLength(file).value_or(1.0f);

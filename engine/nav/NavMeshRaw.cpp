@@ -78,7 +78,9 @@ dtCrowdAgentParams NavMeshRaw::AgentParams(float radius, float height, float max
     params.height = height;
     params.maxSpeed = maxSpeed;
     params.maxAcceleration = maxAcceleration;
-    params.collisionQueryRange = radius * 12.0f;
+    // Wide enough to see a neighbour coming; the local boundary it gathers is the costliest query
+    // in a crowd frame on a maze of small polygons, so it stays short.
+    params.collisionQueryRange = radius * 5.0f;
     params.pathOptimizationRange = radius * 30.0f;
     params.separationWeight = 2.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |

@@ -6,9 +6,9 @@
 // merged against the previous step's list to find enters, stays and exits.
 #include "engine/physics/PhysicsWorld.h"
 
-#include <array>
-
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <btBulletCollisionCommon.h>
 #include <cmath>
 #include <exception>
@@ -215,6 +215,133 @@ private:
     float _length;
     std::uint32_t _layerMask;
     bool _hitTriggers;
+};
+
+// Where a ray from `from` along unit `dir` enters a box (half extents, pose); false when it starts
+// inside or misses within `length`. Exact, and far cheaper than the general convex cast.
+bool EnterBox(const btVector3& from, const btVector3& dir, btScalar length, const btTransform& pose,
+              const btVector3& half, btScalar& t, btVector3& normal) {
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 o = (from - pose.getOrigin()) * basis; // into the box's frame
+    const btVector3 d = dir * basis;
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-9f) {
+            if (o[i] < -half[i] || o[i] > half[i]) {
+                return false;
+            }
+            continue;
+        }
+        btScalar t0 = (-half[i] - o[i]) / d[i];
+        btScalar t1 = (half[i] - o[i]) / d[i];
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) {
+            return false;
+        }
+    }
+    if (axis < 0 || enter < 0.0f || enter > length) {
+        return false;
+    }
+    t = enter;
+    btVector3 local(0, 0, 0);
+    local[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+    normal = basis * local;
+    return true;
+}
+
+// Walks the broadphase along a ray and hands each collider it crosses, with where, to `visit`
+// until that returns false. Boxes, spheres and capsules are solved exactly here (a ray misses the
+// one it starts in, as Bullet's cast does); any other shape goes through Bullet's cast.
+class RayVisitor : public btBroadphaseRayCallback {
+public:
+    using Visit = std::function<bool(const btCollisionObject&, btScalar fraction, const btVector3& normal)>;
+
+    RayVisitor(const btVector3& from, const btVector3& to, float length, std::uint32_t layerMask, bool hitTriggers,
+               const Visit& visit)
+        : _from(from), _to(to), _dir((to - from) / length), _length(length), _layerMask(layerMask),
+          _hitTriggers(hitTriggers), _visit(visit) {
+        const btVector3 delta = to - from;
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = delta[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / delta[i];
+        }
+        m_signs[0] = m_rayDirectionInverse[0] < 0.0f;
+        m_signs[1] = m_rayDirectionInverse[1] < 0.0f;
+        m_signs[2] = m_rayDirectionInverse[2] < 0.0f;
+        m_lambda_max = delta.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (_done || !(proxy->m_collisionFilterGroup & (Raw::Triggers | Raw::StaticSolid | Raw::MovingSolid)) ||
+            !Passes(proxy, _layerMask, _hitTriggers)) {
+            return !_done;
+        }
+        const auto& body = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = body.getCollisionShape();
+        btScalar fraction = 0;
+        btVector3 normal;
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            btScalar t;
+            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            if (!EnterBox(_from, _dir, _length, body.getWorldTransform(), half, t, normal)) {
+                return true;
+            }
+            fraction = t / _length;
+        } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE || shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            const btTransform& pose = body.getWorldTransform();
+            btVector3 a = pose.getOrigin();
+            btVector3 b = a;
+            btScalar radius = 0;
+            if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                radius = static_cast<const btSphereShape*>(shape)->getRadius();
+            } else {
+                const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+                radius = capsule->getRadius();
+                const btVector3 axis = pose.getBasis().getColumn(1) * capsule->getHalfHeight();
+                a -= axis;
+                b += axis;
+            }
+            btScalar t;
+            if (!EnterCapsule(_from, _dir, a, b, radius, t, normal) || t > _length) {
+                return true;
+            }
+            fraction = t / _length;
+        } else {
+            btCollisionWorld::ClosestRayResultCallback single(_from, _to);
+            single.m_collisionFilterGroup = Raw::Query;
+            btTransform fromPose(btMatrix3x3::getIdentity(), _from);
+            btTransform toPose(btMatrix3x3::getIdentity(), _to);
+            btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&body), shape,
+                                            body.getWorldTransform(), single);
+            if (!single.hasHit()) {
+                return true;
+            }
+            fraction = single.m_closestHitFraction;
+            normal = single.m_hitNormalWorld;
+            RefineRoundHit(body, _from, _to, _length, fraction, normal);
+        }
+        if (!_visit(body, fraction, normal)) {
+            _done = true;
+        }
+        return !_done;
+    }
+
+private:
+    btVector3 _from;
+    btVector3 _to;
+    btVector3 _dir;
+    float _length;
+    std::uint32_t _layerMask;
+    bool _hitTriggers;
+    const Visit& _visit;
+    bool _done = false;
 };
 
 class NearestHit : public btCollisionWorld::RayResultCallback {
@@ -686,6 +813,27 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 dir
         });
     }
     return hits;
+}
+
+std::size_t PhysicsWorld::RaycastEach(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                      const std::function<bool(const RaycastHit&)>& visit, std::uint32_t layerMask,
+                                      bool hitTriggers) const {
+    const float length = glm::length(direction);
+    if (!(maxDistance > 0.0f) || !(length > 0.0f) || !std::isfinite(length) || !visit) {
+        return 0;
+    }
+    const float distance = std::min(maxDistance, kMaxRayDistance);
+    const btVector3 from = Bt(origin);
+    const btVector3 to = Bt(origin + direction * (distance / length));
+    std::size_t visited = 0;
+    const RayVisitor::Visit each = [&](const btCollisionObject& body, btScalar fraction, const btVector3& normal) {
+        ++visited;
+        Collider* c = ColliderOf(&body);
+        return visit({c, &c->sceneObject(), Glm(from.lerp(to, fraction)), Glm(normal.normalized()), fraction * distance});
+    };
+    RayVisitor walker(from, to, distance, layerMask, hitTriggers, each);
+    _broadphase->rayTest(from, to, walker);
+    return visited;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -65,6 +66,12 @@ public:
     // distance <= 0 finds nothing. Rays starting inside a collider may miss it.
     std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                        std::uint32_t layerMask = 0xFFFFFFFF, bool hitTriggers = true) const;
+    // Hands `visit` the colliders the same ray crosses, in no particular order, until it returns false
+    // (the rest of the ray is then not tested). Returns how many it was given. For questions such as
+    // "is anything of a kind in the way", which need neither all hits nor their order.
+    std::size_t RaycastEach(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                            const std::function<bool(const RaycastHit&)>& visit,
+                            std::uint32_t layerMask = 0xFFFFFFFF, bool hitTriggers = true) const;
     // The nearest of those.
     std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       std::uint32_t layerMask = 0xFFFFFFFF, bool hitTriggers = true) const;

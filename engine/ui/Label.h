@@ -7,14 +7,21 @@
 
 namespace engine {
 
-// Text in its rect. Blocks touches under it.
+enum class TextAlign { Left, Center, Right };
+enum class VerticalAlign { Top, Middle, Bottom };
+
+// Text in its rect, wrapped at spaces to its width. Blocks touches under it.
 class Label : public Widget {
 public:
     std::string text;
+    // Em size in pixels.
     float fontSize = 24.0f;
     glm::vec4 color{1.0f};
     // The text carries markup such as <b> and <color=#ff0000> for the renderer.
     bool richText = false;
+    // Where each line sits across the rect, and the block of lines up and down it.
+    TextAlign align = TextAlign::Center;
+    VerticalAlign verticalAlign = VerticalAlign::Middle;
 };
 
 } // namespace engine

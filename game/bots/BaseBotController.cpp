@@ -97,18 +97,18 @@ bool BaseBotController::CanSee(IDieable& target) const {
     const glm::vec3 from = transform().position();
     const glm::vec3 to = target.GetSceneObject().transform().position();
     const float targetDistance = glm::distance(from, to);
-    const auto hits = physics->RaycastAll(from + glm::vec3(0.0f, EYE_HEIGHT, 0.0f), to - from, SIGHT_DISTANCE);
-    if (hits.empty()) {
-        return false;
-    }
-    for (const engine::RaycastHit& hit : hits) {
-        // The wall object's own position decides, not where the ray meets it.
-        if (hit.sceneObject && hit.sceneObject->CompareTag(GameTags::TAG_WALL) &&
-            glm::distance(from, hit.sceneObject->transform().position()) < targetDistance) {
-            return false;
-        }
-    }
-    return true;
+    // Any hit at all, and no wall object standing nearer than the target. The wall object's own
+    // position decides, not where the ray meets it; the first such wall settles it.
+    bool blocked = false;
+    const std::size_t hits = physics->RaycastEach(from + glm::vec3(0.0f, EYE_HEIGHT, 0.0f), to - from, SIGHT_DISTANCE,
+                                                  [&](const engine::RaycastHit& hit) {
+                                                      blocked = hit.sceneObject &&
+                                                                hit.sceneObject->CompareTag(GameTags::TAG_WALL) &&
+                                                                glm::distance(from, hit.sceneObject->transform().position()) <
+                                                                    targetDistance;
+                                                      return !blocked;
+                                                  });
+    return hits > 0 && !blocked;
 }
 
 void BaseBotController::ChangeState(BaseBotState* newState) {

@@ -1,15 +1,16 @@
 #include "game/level/WorldSystems.h"
-#include "game/state/GameLayers.h"
 
 #include <cassert>
 
 #include "engine/core/Engine.h"
+#include "game/state/GameLayers.h"
 
 namespace {
 WorldSystems* current = nullptr;
 }
 
-WorldSystems::WorldSystems(engine::Engine& engine) : _engine(engine) {
+WorldSystems::WorldSystems(engine::Engine& engine, std::unique_ptr<engine::AudioBackend> audio)
+    : _engine(engine), _audio(std::move(audio)) {
     assert(!current && "WorldSystems: only one at a time");
     current = this;
     _engine.AddSystem(_input);

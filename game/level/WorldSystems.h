@@ -18,7 +18,8 @@ class Engine;
 // nothing in a scene outlives the world it lives in.
 class WorldSystems {
 public:
-    explicit WorldSystems(engine::Engine& engine);
+    // Sound goes to `audio` (silent when null, as headless runs are).
+    explicit WorldSystems(engine::Engine& engine, std::unique_ptr<engine::AudioBackend> audio = nullptr);
     ~WorldSystems();
     WorldSystems(const WorldSystems&) = delete;
     WorldSystems& operator=(const WorldSystems&) = delete;

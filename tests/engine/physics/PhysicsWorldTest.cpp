@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <optional>
@@ -219,4 +220,40 @@ TEST(PhysicsWorldRules, ColliderEnabledWithNoWorldStaysOutAndSaysSoOnce) {
     a.SetEnabled(false);
     a.SetEnabled(true);
     EXPECT_EQ(physics.colliderCount(), 1u);
+}
+
+TEST_F(PhysicsWorldTest, EachRayVisitsWhatRaycastAllFindsAtTheSamePointsAndStopsWhenAsked) {
+    world.Floor();
+    world.Box("wall", {3, 1.5f, 0}, {0.5f, 3, 4});
+    world.Box("turned", {6, 1, 1}, {1, 2, 1}, Opt{true, false, 0, {0, 40, 0}});
+    world.Sphere("ball", {9, 1, 0}, 0.6f, Opt{false, true});
+    world.Mover("pole", {12, 0, 0.2f}); // a capsule
+    world.Step();
+    const struct {
+        glm::vec3 origin, direction;
+    } rays[] = {
+        {{0, 1, 0}, {1, 0, 0}}, {{0, 1, 0.4f}, {1, 0.02f, 0.03f}}, {{14, 1.2f, 0}, {-1, 0, 0}},
+        {{6, 5, 1}, {0, -1, 0}}, {{0, 0.5f, 5}, {1, 0, -0.4f}},    {{3, 1, 0}, {1, 0, 0}}, // from inside the wall
+    };
+    for (const auto& ray : rays) {
+        const auto all = world.physics.RaycastAll(ray.origin, ray.direction, 30.0f);
+        std::vector<RaycastHit> each;
+        world.physics.RaycastEach(ray.origin, ray.direction, 30.0f, [&](const RaycastHit& h) {
+            each.push_back(h);
+            return true;
+        });
+        std::sort(each.begin(), each.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        ASSERT_EQ(Names(each), Names(all)) << ray.origin.x << "," << ray.origin.z;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            EXPECT_NEAR(each[i].distance, all[i].distance, 2e-3f) << all[i].sceneObject->name;
+            ExpectNear(each[i].normal, all[i].normal, 2e-3f);
+        }
+    }
+    int visits = 0;
+    const std::size_t given = world.physics.RaycastEach({0, 1, 0}, {1, 0, 0}, 30.0f, [&](const RaycastHit&) {
+        ++visits;
+        return false;
+    });
+    EXPECT_EQ(visits, 1);
+    EXPECT_EQ(given, 1u);
 }

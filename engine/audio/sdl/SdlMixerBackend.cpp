@@ -1,0 +1,169 @@
+#include "engine/audio/sdl/SdlMixerBackend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int FREQUENCY = 44100;
+constexpr int CHANNELS = 2;
+constexpr int CHUNK_SAMPLES = 1024;
+constexpr int INITIAL_CHANNELS = 16;
+
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+} // namespace
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Create(std::string* error) {
+    auto fail = [&](const std::string& why) -> std::unique_ptr<SdlMixerBackend> {
+        if (error) {
+            *error = why + ": " + SDL_GetError();
+        }
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return fail("no sound system");
+    }
+    if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, CHANNELS, CHUNK_SAMPLES) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return fail("no sound device");
+    }
+    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
+    backend->_allocated = Mix_AllocateChannels(INITIAL_CHANNELS);
+    backend->_allPaused = AudioListener::paused(); // it only tells us of changes
+    // Handed out lowest first, from the back.
+    for (int c = backend->_allocated - 1; c >= 0; --c) {
+        backend->_freeChannels.push_back(c);
+    }
+    return backend;
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+    // Channels first: the mixer thread must let go of a chunk before it is freed.
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : _chunks) {
+        if (chunk) {
+            Mix_FreeChunk(chunk);
+        }
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlMixerBackend::ChunkFor(const std::string& path) {
+    auto it = _chunks.find(path);
+    if (it != _chunks.end()) {
+        return it->second;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        Log::Warning("sound '" + path + "' does not load, it stays silent: " + Mix_GetError());
+    }
+    _chunks.emplace(path, chunk);
+    return chunk;
+}
+
+int SdlMixerBackend::TakeChannel() {
+    if (_freeChannels.empty()) {
+        const int grown = Mix_AllocateChannels(std::max(_allocated * 2, INITIAL_CHANNELS));
+        for (int c = grown - 1; c >= _allocated; --c) {
+            _freeChannels.push_back(c);
+        }
+        _allocated = grown;
+    }
+    const int channel = _freeChannels.back();
+    _freeChannels.pop_back();
+    return channel;
+}
+
+void SdlMixerBackend::Release(std::map<const AudioEmitter*, Voice>::iterator voice) {
+    Mix_HaltChannel(voice->second.channel);
+    _freeChannels.push_back(voice->second.channel);
+    _voices.erase(voice);
+}
+
+int SdlMixerBackend::ChannelOf(const AudioEmitter& emitter) const {
+    auto it = _voices.find(&emitter);
+    return it == _voices.end() ? -1 : it->second.channel;
+}
+
+void SdlMixerBackend::Start(const AudioEmitter& emitter) {
+    if (auto it = _voices.find(&emitter); it != _voices.end()) {
+        Release(it);
+    }
+    if (!emitter.clip || emitter.clip->path.empty()) {
+        return;
+    }
+    Mix_Chunk* chunk = ChunkFor(emitter.clip->path);
+    if (!chunk) {
+        return;
+    }
+    const int channel = TakeChannel();
+    // Silent until paused, so a start under the listener's pause lets no samples through.
+    Mix_Volume(channel, _allPaused ? 0 : MixVolume(emitter.effectiveVolume()));
+    if (Mix_PlayChannel(channel, chunk, emitter.loop ? -1 : 0) < 0) {
+        Log::Warning("sound '" + emitter.clip->path + "' does not play: " + Mix_GetError());
+        _freeChannels.push_back(channel);
+        return;
+    }
+    if (_allPaused) {
+        Mix_Pause(channel);
+        Mix_Volume(channel, MixVolume(emitter.effectiveVolume()));
+    }
+    _voices[&emitter] = Voice{channel, false};
+}
+
+void SdlMixerBackend::Stop(const AudioEmitter& emitter) {
+    if (auto it = _voices.find(&emitter); it != _voices.end()) {
+        Release(it);
+    }
+}
+
+void SdlMixerBackend::SetPaused(const AudioEmitter& emitter, bool paused) {
+    auto it = _voices.find(&emitter);
+    if (it == _voices.end()) {
+        return;
+    }
+    it->second.paused = paused;
+    if (paused) {
+        Mix_Pause(it->second.channel);
+    } else if (!_allPaused) {
+        Mix_Resume(it->second.channel);
+    }
+}
+
+void SdlMixerBackend::SetVolume(const AudioEmitter& emitter, float volume) {
+    if (auto it = _voices.find(&emitter); it != _voices.end()) {
+        Mix_Volume(it->second.channel, MixVolume(volume));
+    }
+}
+
+void SdlMixerBackend::SetAllPaused(bool paused) {
+    _allPaused = paused;
+    if (paused) {
+        Mix_Pause(-1);
+        return;
+    }
+    // Emitters paused on their own stay paused.
+    const bool anyOwnPause = std::any_of(_voices.begin(), _voices.end(), [](const auto& v) { return v.second.paused; });
+    if (!anyOwnPause) {
+        Mix_Resume(-1);
+        return;
+    }
+    for (const auto& [emitter, voice] : _voices) {
+        if (!voice.paused) {
+            Mix_Resume(voice.channel);
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/GLProgram.h"
+#include "engine/render/gl/OffscreenContext.h"
+#include "engine/render/gl/UIRenderer.h"
+#include "support/PlayerWorld.h"
+
+namespace {
+
+// Lit pixels (anything but the backdrop) in a screen rect given bottom-left.
+int Lit(const std::vector<unsigned char>& rgba, int width, int height, glm::ivec2 min, glm::ivec2 max) {
+    int lit = 0;
+    for (int y = min.y; y < max.y; ++y) {
+        for (int x = min.x; x < max.x; ++x) {
+            const unsigned char* p = &rgba[static_cast<size_t>(((height - 1 - y) * width + x) * 4)];
+            lit += p[0] != 40 || p[1] != 44 || p[2] != 52;
+        }
+    }
+    return lit;
+}
+
+// The player's HUD as the level builds it, over a plain backdrop, saved as facechase-hud.png in the
+// temporary folder for a look.
+TEST(HudScreenshotTest, DrawsThePlayersHudCleanly) {
+    PlayerWorld w;
+    ASSERT_TRUE(w.error.empty()) << w.error;
+    w.Begin();
+    std::string error;
+    auto ctx = engine::gl::OffscreenContext::Create(1280, 720, &error);
+    ASSERT_NE(ctx, nullptr) << error;
+    engine::LogCapture log;
+    {
+        engine::gl::GLTextureCache textures;
+        engine::gl::UIRenderer ui(textures);
+        ui.SetFrameTimeOverlay(true);
+        for (float ms : {16.4f, 17.1f, 15.9f, 21.3f, 16.6f}) {
+            ui.ReportFrameTime(ms);
+        }
+        ctx->Bind();
+        glClearColor(40 / 255.0f, 44 / 255.0f, 52 / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui.Draw(1280, 720);
+        EXPECT_EQ(engine::gl::CheckErrors("HUD"), 0);
+        const std::string path = (std::filesystem::temp_directory_path() / "facechase-hud.png").string();
+        ASSERT_TRUE(ctx->SavePng(path));
+        std::cout << "HUD picture: " << path << "\n";
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    const auto rgba = ctx->ReadPixels();
+    EXPECT_GT(Lit(rgba, 1280, 720, {60, 60}, {320, 320}), 10000) << "joystick";
+    EXPECT_GT(Lit(rgba, 1280, 720, {920, 590}, {1220, 630}), 200) << "sensitivity number";
+    EXPECT_GT(Lit(rgba, 1280, 720, {8, 666}, {168, 712}), 7000) << "frame-time overlay";
+}
+
+} // namespace
