@@ -125,10 +125,13 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     follow.cameraSpeed = 4.0f;
     follow.rotSpeed = 4.0f;
     SceneObject& top = CreateObject("TopDown Camera");
-    AddCamera(top, 60.0f, 3.0f);
+    engine::Camera& topCamera = AddCamera(top, 60.0f, 3.0f);
     auto& overhead = top.AddComponent<TopDownCamera>();
     overhead.target = player;
     overhead.offset = {0.0f, 22.0f, 0.0f};
+    // Looking straight down, the near plane is a level cut: roofs, ceilings and the floor above
+    // the player fall away, walls show from that height down.
+    topCamera.nearClipPlane = overhead.offset.y - TOP_VIEW_CUT;
     top.SetActive(false);
     SceneObject& dieCamera = CreateObject("Die Camera");
     dieCamera.SetActive(false);
