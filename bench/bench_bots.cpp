@@ -7,54 +7,21 @@
 #include <chrono>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "game/bots/BotManager.h"
-#include "game/level/LevelLibrary.h"
-#include "game/level/WorldSystems.h"
-#include "game/player/Autopilot.h"
-#include "game/player/SC_FPSController.h"
-#include "game/scenes/GameScenes.h"
-#include "game/state/GameData.h"
-#include "game/state/TuningAssets.h"
+#include "bench/BackDoorChase.h"
 
 namespace {
 
 void BM_FrameWithNextbots(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    engine::Log::MuteStderr(true);
-    engine::Random::InitState(11);
-    GameData::ResetSelections();
-    auto tuning = TuningAssets::Load(std::filesystem::path(FACECHASE_ASSETS_DIR) / "tuning");
-    TuningAssets::SetShared(tuning.value().get());
-    LevelLibrary::Configure(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels");
     std::vector<double> frames;
     {
-        engine::Engine engine;
-        WorldSystems systems(engine);
-        engine.scenes().SetBuildList(GameBuildList());
-        engine.LoadSceneNow("BackDoor"); // the largest walkable area
-        SC_FPSController* player = SC_FPSController::instance.get();
-        player->isImmortal = true; // the round must outlast the measurement
-        auto& pilot = player->sceneObject().AddComponent<Autopilot>();
-        pilot.mode = Autopilot::Mode::Wander;
-        pilot.joystick = player->joystick;
-        BotManager* manager = BotManager::instance.get();
-        manager->SetEnabled(false); // we spawn the number asked for, all at once
-        for (int i = 0; i < count; ++i) {
-            manager->SpawnBot(false, true);
-        }
-        for (int i = 0; i < 300; ++i) {
-            engine.Frame(1.0f / 60.0f);
-        }
+        BackDoorChase chase(count);
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
-            engine.Frame(1.0f / 60.0f);
+            chase.engine.Frame(BackDoorChase::FRAME);
             frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
     }
-    TuningAssets::SetShared(nullptr);
     std::sort(frames.begin(), frames.end());
     const double median = frames[frames.size() / 2];
     const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];

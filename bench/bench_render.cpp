@@ -9,23 +9,12 @@
 #include <epoxy/gl.h>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "bench/BackDoorChase.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GLProgram.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/Renderer.h"
-#include "game/bots/BotManager.h"
-#include "game/level/LevelLibrary.h"
-#include "game/level/WorldSystems.h"
-#include "game/player/Autopilot.h"
-#include "game/player/SC_FPSController.h"
-#include "game/scenes/GameScenes.h"
-#include "game/state/GameAssets.h"
-#include "game/state/GameData.h"
-#include "game/state/TuningAssets.h"
 
 namespace {
 
@@ -46,31 +35,12 @@ void BM_RenderedFrame(benchmark::State& state) {
     }
     engine::Input::SetScreenSize({WIDTH, HEIGHT});
     engine::Camera::screenSize = {WIDTH, HEIGHT};
-    engine::Log::MuteStderr(true);
-    engine::Random::InitState(11);
-    GameData::ResetSelections();
-    GameAssets::Configure(GameAssets::DefaultAssetsDir());
-    auto tuning = TuningAssets::Load(std::filesystem::path(FACECHASE_ASSETS_DIR) / "tuning");
-    TuningAssets::SetShared(tuning.value().get());
-    LevelLibrary::Configure(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels");
     std::vector<double> frames, simulation;
     engine::gl::SceneRenderer::Stats stats;
     int errors = 0;
     {
-        engine::Engine engine;
-        WorldSystems systems(engine);
-        engine.scenes().SetBuildList(GameBuildList());
-        engine.LoadSceneNow("BackDoor");
-        SC_FPSController* player = SC_FPSController::instance.get();
-        player->isImmortal = true; // the round must outlast the measurement
-        auto& pilot = player->sceneObject().AddComponent<Autopilot>();
-        pilot.mode = Autopilot::Mode::Wander;
-        pilot.joystick = player->joystick;
-        BotManager* manager = BotManager::instance.get();
-        manager->SetEnabled(false);
-        for (int i = 0; i < 10; ++i) {
-            manager->SpawnBot(false, true);
-        }
+        BackDoorChase chase(10);
+        engine::Engine& engine = chase.engine;
         engine::gl::Renderer renderer;
         context->Bind();
         for (int i = 0; i < 120; ++i) {
@@ -91,7 +61,6 @@ void BM_RenderedFrame(benchmark::State& state) {
         stats = renderer.scene().stats();
         errors = engine::gl::CheckErrors("bench");
     }
-    TuningAssets::SetShared(nullptr);
     const double median = Median(frames);
     const double simulationMedian = Median(simulation);
     state.counters["median_ms"] = median;
