@@ -34,6 +34,8 @@ private:
     const float* _point;
 };
 
+constexpr float NEAR_EXTENT = 1.0f;
+
 } // namespace
 
 void NavMeshRaw::SetAreaMask(dtQueryFilter& filter, int areaMask) {
@@ -46,6 +48,18 @@ void NavMeshRaw::SetAreaMask(dtQueryFilter& filter, int areaMask) {
 NavMeshRaw::Nearest NavMeshRaw::FindNearest(const NavMesh& mesh, glm::vec3 point, glm::vec3 halfExtents,
                                             const dtQueryFilter& filter) {
     const float center[3] = {point.x, point.y, point.z};
+    // Most points lie close to the mesh. A small box first finds the nearest polygon at a fraction
+    // of the cost, and its answer is exact when nearer than the box's nearest side: nothing outside
+    // the box can be nearer than that.
+    const float near = std::min({NEAR_EXTENT, halfExtents.x, halfExtents.y, halfExtents.z});
+    if (near < std::max({halfExtents.x, halfExtents.y, halfExtents.z})) {
+        const float small[3] = {near, near, near};
+        NearestQuery first(*mesh._query, center);
+        mesh._query->queryPolygons(center, small, &filter, &first);
+        if (first.best.ref != 0 && first.best.distanceSquared <= near * near) {
+            return first.best;
+        }
+    }
     const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
     NearestQuery query(*mesh._query, center);
     mesh._query->queryPolygons(center, extents, &filter, &query);
