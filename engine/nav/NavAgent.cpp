@@ -205,12 +205,15 @@ bool NavAgent::SetDestination(glm::vec3 target) {
         if (nearest.position == _destination) {
             return true; // asked again for the same point, as chase code does every frame
         }
-        // A target still in the same polygon slides the end of the path instead of planning anew.
-        if (a.targetState == DT_CROWDAGENT_TARGET_VALID && nearest.ref == a.targetRef &&
+        // A target that moved a little (a chased runner) slides the end of the path along the surface
+        // instead of planning anew; when something is in the way, the path is planned.
+        if (a.targetState == DT_CROWDAGENT_TARGET_VALID &&
+            (nearest.ref == a.targetRef || glm::distance(nearest.position, _destination) < SLIDE_DISTANCE) &&
             a.corridor.moveTargetPosition(glm::value_ptr(nearest.position), &NavMeshRaw::Query(_world->mesh()),
                                           _world->_crowd->getFilter(_filterIndex)) &&
             glm::distance(Vec(a.corridor.getTarget()), nearest.position) < 1e-3f) {
             dtVcopy(a.targetPos, a.corridor.getTarget());
+            a.targetRef = a.corridor.getLastPoly();
             _destination = nearest.position;
             ForgetPathCache();
             return true;

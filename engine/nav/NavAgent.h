@@ -65,6 +65,9 @@ public:
     bool isOnNavMesh() const;
 
 private:
+    // How far a followed destination may move and still just slide the path's end.
+    static constexpr float SLIDE_DISTANCE = 1.5f;
+
     friend class NavWorld;
 
     // What was last given to the crowd, to skip unchanged updates.
