@@ -138,6 +138,8 @@ struct SceneRenderer::Impl {
     LitProgram lit;   // everything else that is lit
     GLProgram billboard;
     GLProgram effect;
+    GLProgram depth;
+    glm::mat4 frameViewProjection{1.0f};
     BillboardUniforms billboardU{};
     EffectUniforms effectU{};
     GLMeshCache meshes;
@@ -183,6 +185,7 @@ void SceneRenderer::Impl::Init() {
     lit.Make("scene lit", false);
     billboard = GLProgram("scene billboard", SceneShaders::billboardVertex, SceneShaders::billboardFragment);
     effect = GLProgram("scene effect", SceneShaders::effectVertex, SceneShaders::effectFragment);
+    depth = GLProgram("scene depth", SceneShaders::depthVertex, SceneShaders::depthFragment);
     billboardU = {billboard.Location("uViewProjection"),
                   billboard.Location("uTexture"),
                   billboard.Location("uMask"),
@@ -300,6 +303,7 @@ void SceneRenderer::Impl::Gather() {
 }
 
 void SceneRenderer::Impl::SetFrameUniforms(const Camera& camera, const glm::mat4& viewProjection) {
+    frameViewProjection = viewProjection;
     const glm::vec3 eye = camera.transform().position();
     if (static_cast<int>(lights.size()) > MAX_LIGHTS) {
         for (PointLightData& l : lights) {
@@ -373,11 +377,25 @@ void SceneRenderer::Impl::DrawMeshes() {
     SetModel(baked, glm::mat4(1.0f), glm::vec4(1.0f));
     if (batch.mesh().indexCount() > 0) {
         batch.mesh().Bind();
+        // A maze draws many walls over each other: lay the depth down first (cheap), then shade
+        // only what is seen.
+        if (depth.valid()) {
+            depth.Use();
+            depth.Set("uViewProjection", frameViewProjection);
+            depth.Set("uModel", glm::mat4(1.0f));
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            batch.mesh().Draw();
+            ++stats.drawCalls;
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthFunc(GL_LEQUAL);
+            baked.program.Use();
+        }
         for (const StaticBatch::Range& r : batch.ranges()) {
             glBindTexture(GL_TEXTURE_2D, r.texture);
             batch.mesh().Draw(r.first, r.count);
             ++stats.drawCalls;
         }
+        glDepthFunc(GL_LESS);
     }
     lit.program.Use();
     for (const MeshDraw* d : moving) {
