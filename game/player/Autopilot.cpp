@@ -157,7 +157,9 @@ void Autopilot::Update() {
     if (mode == Mode::Flee && _repathIn <= 0.0f) {
         ChooseDestination(); // the monster moves: think again
     }
-    if (_repathIn <= 0.0f || _route.empty()) {
+    // A wanderer's goal stays put, so its route only needs planning when the goal changes (being
+    // stuck picks a new one); a runner and a walker to a goal look again every so often.
+    if (_route.empty() || (_repathIn <= 0.0f && mode != Mode::Wander)) {
         _repathIn = REPATH_SECONDS;
         if (engine::NavWorld* nav = engine::NavWorld::Current(); nav && _hasDestination) {
             _route = nav->mesh().CalculatePath(here, _destination, -1).corners;
