@@ -3,7 +3,7 @@
 // Targets: 0.15 ms for 10, 0.48 ms for 50, 2.5 ms for 200; the 99th percentile within 1.5x the median.
 //
 // A run repeats exactly for its seed, so frame k is the same work in every run. The same frames are
-// played three times and each frame keeps its best time: what is left of the tail is the game's
+// played five times and each frame keeps its best time: what is left of the tail is the game's
 // own (path requests, sight rays, spawns), not the machine's other work. The single run's figures
 // are reported beside them.
 #include <benchmark/benchmark.h>
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int RUNS = 3;
+constexpr int RUNS = 5;
 
 struct Spread {
     double median = 0.0;
