@@ -276,7 +276,8 @@ void UIRenderer::Impl::DrawOverlay(int height) {
     }
     const float average = frameCount ? sum / static_cast<float>(frameCount) : 0.0f;
     std::snprintf(overlayText, sizeof overlayText, "%.1f ms\navg %.1f  max %.1f", lastFrameMs, average, worst);
-    const Rect box{{8.0f, static_cast<float>(height) - 8.0f - 46.0f}, {168.0f, static_cast<float>(height) - 8.0f}};
+    // Wide enough for three-digit times on one line each.
+    const Rect box{{8.0f, static_cast<float>(height) - 8.0f - 46.0f}, {208.0f, static_cast<float>(height) - 8.0f}};
     batch.Add(textures.White(), box.min, box.max, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.85f});
     rich.Parse(overlayText, false, {false, glm::vec4(1.0f), 14.0f});
     const Rect inner{box.min + glm::vec2(8.0f, 0.0f), box.max - glm::vec2(8.0f, 0.0f)};
