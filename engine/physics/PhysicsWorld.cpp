@@ -112,6 +112,11 @@ bool EnterCapsule(const btVector3& from, const btVector3& dir, const btVector3& 
     const btVector3 ba = b - a;
     const btVector3 oa = from - a;
     const btScalar baba = ba.dot(ba);
+    // Started inside: the caps' spheres below would still report a way out as an entry.
+    const btScalar onAxis = baba > 0.0f ? btClamped(oa.dot(ba) / baba, btScalar(0), btScalar(1)) : btScalar(0);
+    if ((oa - ba * onAxis).length2() < radius * radius) {
+        return false;
+    }
     const btScalar bard = ba.dot(dir);
     const btScalar baoa = ba.dot(oa);
     const btScalar rr = radius * radius;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/PhysicsTestWorld.h"
@@ -222,31 +223,47 @@ TEST(PhysicsWorldRules, ColliderEnabledWithNoWorldStaysOutAndSaysSoOnce) {
     EXPECT_EQ(physics.colliderCount(), 1u);
 }
 
-TEST_F(PhysicsWorldTest, EachRayVisitsWhatRaycastAllFindsAtTheSamePointsAndStopsWhenAsked) {
+TEST_F(PhysicsWorldTest, RaysFindBoxesTurnedBoxesSpheresAndCapsulesExactlyAndMissTheOneTheyStartIn) {
     world.Floor();
     world.Box("wall", {3, 1.5f, 0}, {0.5f, 3, 4});
     world.Box("turned", {6, 1, 1}, {1, 2, 1}, Opt{true, false, 0, {0, 40, 0}});
     world.Sphere("ball", {9, 1, 0}, 0.6f, Opt{false, true});
     world.Mover("pole", {12, 0, 0.2f}); // a capsule
     world.Step();
+    struct Hit {
+        const char* name;
+        float distance;
+        glm::vec3 normal;
+    };
     const struct {
         glm::vec3 origin, direction;
+        std::vector<Hit> hits; // nearest first
     } rays[] = {
-        {{0, 1, 0}, {1, 0, 0}}, {{0, 1, 0.4f}, {1, 0.02f, 0.03f}}, {{14, 1.2f, 0}, {-1, 0, 0}},
-        {{6, 5, 1}, {0, -1, 0}}, {{0, 0.5f, 5}, {1, 0, -0.4f}},    {{3, 1, 0}, {1, 0, 0}}, // from inside the wall
+        {{0, 1, 0}, {1, 0, 0}, {{"wall", 2.75f, {-1, 0, 0}}, {"ball", 8.4f, {-1, 0, 0}}, {"pole", 11.5417f, {-0.917f, 0, -0.4f}}}},
+        {{0, 1, 0.4f}, {1, 0.02f, 0.03f}, {{"wall", 2.7518f, {-1, 0, 0}}, {"turned", 5.736f, {-0.643f, 0, -0.766f}}}},
+        {{14, 1.2f, 0}, {-1, 0, 0}, {{"pole", 1.5417f, {0.917f, 0, -0.4f}}, {"ball", 4.4343f, {0.943f, 0.333f, 0}}, {"wall", 10.75f, {1, 0, 0}}}},
+        {{6, 5, 1}, {0, -1, 0}, {{"turned", 3, {0, 1, 0}}, {"floor", 5, {0, 1, 0}}}},
+        {{0, 0.5f, 5}, {1, 0, -0.4f}, {{"pole", 12.4244f, {-0.928f, 0, 0.371f}}}},
+        // Started inside the wall, the ball and the pole: each is not found.
+        {{3, 1, 0}, {1, 0, 0}, {{"ball", 5.4f, {-1, 0, 0}}, {"pole", 8.5417f, {-0.917f, 0, -0.4f}}}},
+        {{9, 1, 0}, {1, 0, 0}, {{"pole", 2.5417f, {-0.917f, 0, -0.4f}}}},
+        {{12, 1, 0.2f}, {-1, 0, 0}, {{"ball", 2.4343f, {0.943f, 0, 0.333f}}, {"wall", 8.75f, {1, 0, 0}}}},
     };
     for (const auto& ray : rays) {
-        const auto all = world.physics.RaycastAll(ray.origin, ray.direction, 30.0f);
         std::vector<RaycastHit> each;
         world.physics.RaycastEach(ray.origin, ray.direction, 30.0f, [&](const RaycastHit& h) {
             each.push_back(h);
             return true;
         });
         std::sort(each.begin(), each.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-        ASSERT_EQ(Names(each), Names(all)) << ray.origin.x << "," << ray.origin.z;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            EXPECT_NEAR(each[i].distance, all[i].distance, 2e-3f) << all[i].sceneObject->name;
-            ExpectNear(each[i].normal, all[i].normal, 2e-3f);
+        const auto all = world.physics.RaycastAll(ray.origin, ray.direction, 30.0f);
+        for (const std::vector<RaycastHit>* found : {&std::as_const(each), &all}) {
+            ASSERT_EQ(found->size(), ray.hits.size()) << ray.origin.x << "," << ray.origin.z;
+            for (std::size_t i = 0; i < ray.hits.size(); ++i) {
+                EXPECT_EQ((*found)[i].sceneObject->name, ray.hits[i].name);
+                EXPECT_NEAR((*found)[i].distance, ray.hits[i].distance, 2e-3f) << ray.hits[i].name;
+                ExpectNear((*found)[i].normal, ray.hits[i].normal, 2e-3f);
+            }
         }
     }
     int visits = 0;
