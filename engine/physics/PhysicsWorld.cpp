@@ -184,44 +184,6 @@ void RefineRoundHit(const btCollisionObject& body, const btVector3& from, const 
     }
 }
 
-// Bullet reports each primitive once per ray, so every report is a new collider.
-class AllHits : public btCollisionWorld::RayResultCallback {
-public:
-    AllHits(std::vector<RaycastHit>& out, const btVector3& from, const btVector3& to, float length,
-            std::uint32_t layerMask, bool hitTriggers)
-        : _out(out), _from(from), _to(to), _length(length), _layerMask(layerMask), _hitTriggers(hitTriggers) {
-        m_collisionFilterGroup = Raw::Query;
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return RayResultCallback::needsCollision(proxy) && Passes(proxy, _layerMask, _hitTriggers);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        m_collisionObject = r.m_collisionObject;
-        btVector3 normal = normalInWorldSpace
-                               ? r.m_hitNormalLocal
-                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        btScalar fraction = r.m_hitFraction;
-        RefineRoundHit(*r.m_collisionObject, _from, _to, _length, fraction, normal);
-        Collider* c = ColliderOf(r.m_collisionObject);
-        if (_out.capacity() == 0) {
-            _out.reserve(8);
-        }
-        _out.push_back(
-            {c, &c->sceneObject(), Glm(_from.lerp(_to, fraction)), Glm(normal.normalized()), fraction * _length});
-        return m_closestHitFraction; // keep looking past this one
-    }
-
-private:
-    std::vector<RaycastHit>& _out;
-    btVector3 _from;
-    btVector3 _to;
-    float _length;
-    std::uint32_t _layerMask;
-    bool _hitTriggers;
-};
-
 // Where a ray from `from` along unit `dir` enters a box (half extents, pose); false when it starts
 // inside or misses within `length`. Exact, and far cheaper than the general convex cast.
 bool EnterBox(const btVector3& from, const btVector3& dir, btScalar length, const btTransform& pose,
@@ -803,15 +765,13 @@ bool PhysicsWorld::SendTo(Event event, Collider& self, Collider& other) {
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  std::uint32_t layerMask, bool hitTriggers) const {
     std::vector<RaycastHit> hits;
-    const float length = glm::length(direction);
-    if (!(maxDistance > 0.0f) || !(length > 0.0f) || !std::isfinite(length)) {
-        return hits;
-    }
-    const float distance = std::min(maxDistance, kMaxRayDistance);
-    const btVector3 from = Bt(origin);
-    const btVector3 to = Bt(origin + direction * (distance / length));
-    AllHits callback(hits, from, to, distance, layerMask, hitTriggers);
-    _world->rayTest(from, to, callback);
+    RaycastEach(
+        origin, direction, maxDistance,
+        [&](const RaycastHit& hit) {
+            hits.push_back(hit);
+            return true;
+        },
+        layerMask, hitTriggers);
     if (hits.size() > 1) {
         std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
             return x.distance != y.distance ? x.distance < y.distance : x.collider->_id < y.collider->_id;
