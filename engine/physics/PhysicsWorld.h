@@ -63,7 +63,7 @@ public:
 
     // Every collider the ray crosses within maxDistance (at most 10,000), once each at its nearest
     // point, nearest first; colliders are where the last sync put them. A zero direction or a
-    // distance <= 0 finds nothing. Rays starting inside a collider may miss it.
+    // distance <= 0 finds nothing. A ray does not find the collider it starts in.
     std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                        std::uint32_t layerMask = 0xFFFFFFFF, bool hitTriggers = true) const;
     // Hands `visit` the colliders the same ray crosses, in no particular order, until it returns false
