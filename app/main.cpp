@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -164,15 +165,28 @@ int Screenshot(engine::Engine& engine, const std::string& file, const std::strin
     return 0;
 }
 
+// Loads the round's scene, with the autopilot when one is asked for (an idle one only when nobody
+// else plays). False when the level could not be loaded; the load logged its one line.
+bool LoadRound(engine::Engine& engine, const Options& options, bool personPlays) {
+    engine.scenes().SetBuildList(GameBuildList());
+    Autopilot::Mode mode = Autopilot::Mode::Idle;
+    Autopilot::ParseMode(options.autopilot, mode);
+    if (!personPlays || mode != Autopilot::Mode::Idle) {
+        engine.scenes().sceneLoaded.Subscribe([mode](engine::Scene&) { AttachAutopilot(mode); });
+    }
+    engine.LoadSceneNow(options.scene);
+    return LevelLibrary::lastError().empty();
+}
+
 // Plays the level in a desktop window until it is closed: a person plays (or the autopilot, when
 // asked for wander or flee). F3 shows the frame times; Enter after a death plays the level again.
-// Returns false when no window can be opened, so the caller can fall back to a headless round.
-bool PlayInWindow(const Options& options, engine::SettingsStore& store) {
+// The exit code; none when no window can be opened, so the caller can fall back to a headless round.
+std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& store) {
     std::string error;
     auto app = engine::DesktopApp::Create(&store, &error);
     if (!app) {
         engine::Log::Warning("no window (" + error + "): playing a headless demo round");
-        return false;
+        return std::nullopt;
     }
     std::unique_ptr<engine::AudioBackend> sound = engine::SdlMixerBackend::Create(&error);
     if (!sound) {
@@ -180,15 +194,8 @@ bool PlayInWindow(const Options& options, engine::SettingsStore& store) {
     }
     engine::Engine engine;
     WorldSystems systems(engine, std::move(sound));
-    engine.scenes().SetBuildList(GameBuildList());
-    Autopilot::Mode mode = Autopilot::Mode::Idle;
-    Autopilot::ParseMode(options.autopilot, mode);
-    if (mode != Autopilot::Mode::Idle) {
-        engine.scenes().sceneLoaded.Subscribe([mode](engine::Scene&) { AttachAutopilot(mode); });
-    }
-    engine.LoadSceneNow(options.scene);
-    if (!LevelLibrary::lastError().empty()) {
-        return true; // the load logged its one line; a window would only show nothing
+    if (!LoadRound(engine, options, true)) {
+        return 1;
     }
     engine::gl::Renderer renderer;
     auto last = std::chrono::steady_clock::now();
@@ -206,7 +213,37 @@ bool PlayInWindow(const Options& options, engine::SettingsStore& store) {
         last = now;
     });
     engine.UnloadAll();
-    return true;
+    return 0;
+}
+
+// Plays the round headless at a fixed 60 frames a second and prints its summary line; the exit code.
+int PlayHeadless(const Options& options) {
+    engine::HeadlessLoop::Result result;
+    nlohmann::json summary = nlohmann::json::object();
+    {
+        engine::Engine engine;
+        WorldSystems systems(engine);
+        if (!LoadRound(engine, options, false)) {
+            return 1;
+        }
+        result = engine::HeadlessLoop::Run(engine, options.seconds);
+        // Before the screenshot's extra frame, so the summary is the same with or without one.
+        AddPlayerSummary(summary);
+        if (!options.screenshot.empty()) {
+            if (const int failed = Screenshot(engine, options.screenshot, options.camera); failed != 0) {
+                return failed;
+            }
+        }
+    }
+    summary.update({{"scene", options.scene},
+                    {"mode", options.mode},
+                    {"autopilot", options.autopilot},
+                    {"seed", options.seed},
+                    {"frames", result.frames},
+                    {"game_seconds", result.gameSeconds},
+                    {"real_seconds", result.realSeconds}});
+    std::cout << summary.dump() << std::endl;
+    return 0;
 }
 
 } // namespace
@@ -295,51 +332,18 @@ int main(int argc, char** argv) {
     engine::Random::InitState(options.seed);
 
     // A screenshot is of a headless round, so it repeats for a seed.
-    if (!options.headless && options.screenshot.empty() && PlayInWindow(options, store)) {
-        store.Save();
-        engine::Log::SetTraceSink(nullptr);
-        engine::Trace::Close();
-        engine::SettingsStore::SetShared(nullptr);
-        TuningAssets::SetShared(nullptr);
-        return 0;
+    std::optional<int> code;
+    if (!options.headless && options.screenshot.empty()) {
+        code = PlayInWindow(options, store);
     }
-
-    engine::HeadlessLoop::Result result;
-    nlohmann::json summary = nlohmann::json::object();
-    {
-        engine::Engine engine;
-        WorldSystems systems(engine);
-        engine.scenes().SetBuildList(GameBuildList());
-        Autopilot::Mode mode = Autopilot::Mode::Idle;
-        Autopilot::ParseMode(options.autopilot, mode);
-        engine.scenes().sceneLoaded.Subscribe([mode](engine::Scene&) { AttachAutopilot(mode); });
-        engine.LoadSceneNow(options.scene);
-        if (!LevelLibrary::lastError().empty()) {
-            return 1; // the load logged its one line
-        }
-        result = engine::HeadlessLoop::Run(engine, options.seconds);
-        // Before the screenshot's extra frame, so the summary is the same with or without one.
-        AddPlayerSummary(summary);
-        if (!options.screenshot.empty()) {
-            if (const int failed = Screenshot(engine, options.screenshot, options.camera); failed != 0) {
-                return failed;
-            }
-        }
+    if (!code) {
+        code = PlayHeadless(options);
     }
     store.Save();
-
-    summary.update({{"scene", options.scene},
-                    {"mode", options.mode},
-                    {"autopilot", options.autopilot},
-                    {"seed", options.seed},
-                    {"frames", result.frames},
-                    {"game_seconds", result.gameSeconds},
-                    {"real_seconds", result.realSeconds}});
-    std::cout << summary.dump() << std::endl;
 
     engine::Log::SetTraceSink(nullptr);
     engine::Trace::Close();
     engine::SettingsStore::SetShared(nullptr);
     TuningAssets::SetShared(nullptr);
-    return 0;
+    return *code;
 }
