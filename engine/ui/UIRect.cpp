@@ -26,4 +26,13 @@ Rect UIRect::ScreenRect() const {
     return Rect{parent.min + anchorMin * size + offsetMin, parent.min + anchorMax * size + offsetMax};
 }
 
+UIRect& UIRect::AddPinned(SceneObject& o, glm::vec2 anchor, glm::vec2 offsetMin, glm::vec2 offsetMax) {
+    auto& rect = o.AddComponent<UIRect>();
+    rect.anchorMin = anchor;
+    rect.anchorMax = anchor;
+    rect.offsetMin = offsetMin;
+    rect.offsetMax = offsetMax;
+    return rect;
+}
+
 } // namespace engine

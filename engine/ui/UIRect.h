@@ -23,6 +23,10 @@ public:
     // The parent rect is the nearest parent object's UIRect, skipping objects without one; a Canvas
     // on this object or on the way up is the whole screen (Input::screenSize).
     Rect ScreenRect() const;
+
+    // Adds a rect pinned to one point of its parent (anchor fractions), reaching from offsetMin to
+    // offsetMax in pixels from it.
+    static UIRect& AddPinned(SceneObject& o, glm::vec2 anchor, glm::vec2 offsetMin, glm::vec2 offsetMax);
 };
 
 } // namespace engine

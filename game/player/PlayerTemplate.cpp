@@ -41,15 +41,6 @@ namespace {
 constexpr float EYE_HEIGHT = 1.65f;
 
 // A HUD element anchored to a corner of the screen, `min`/`max` in pixels from that anchor.
-engine::UIRect& Place(SceneObject& o, glm::vec2 anchor, glm::vec2 min, glm::vec2 max) {
-    auto& rect = o.AddComponent<engine::UIRect>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.offsetMin = min;
-    rect.offsetMax = max;
-    return rect;
-}
-
 engine::AudioEmitter& Emitter(SceneObject& parent, const char* name, const char* clip) {
     SceneObject& o = CreateObject(name, &parent.transform());
     auto& emitter = o.AddComponent<engine::AudioEmitter>();
@@ -166,15 +157,15 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     SceneObject& hud = CreateObject("HUD");
     hud.AddComponent<engine::Canvas>();
     SceneObject& stick = CreateObject("Joystick", &hud.transform());
-    Place(stick, {0.0f, 0.0f}, STICK_MIN, STICK_MAX);
+    engine::UIRect::AddPinned(stick, {0.0f, 0.0f}, STICK_MIN, STICK_MAX);
     stick.AddComponent<engine::Image>().sprite = "joystick_base";
     auto& joystick = stick.AddComponent<engine::Joystick>();
     SceneObject& jump = CreateObject("Jump Button", &hud.transform());
-    Place(jump, {1.0f, 0.0f}, JUMP_MIN, JUMP_MAX);
+    engine::UIRect::AddPinned(jump, {1.0f, 0.0f}, JUMP_MIN, JUMP_MAX);
     jump.AddComponent<engine::Image>().sprite = "icon_jump";
     jump.AddComponent<engine::TouchButton>().buttonName = "Jump";
     SceneObject& runButton = CreateObject("Run Toggle", &hud.transform());
-    Place(runButton, {1.0f, 0.0f}, RUN_MIN, RUN_MAX);
+    engine::UIRect::AddPinned(runButton, {1.0f, 0.0f}, RUN_MIN, RUN_MAX);
     runButton.AddComponent<engine::Image>().sprite = "icon_run";
     auto& runToggle = runButton.AddComponent<engine::Toggle>();
     BooleanVariable* runCell = fps.runningSO;
@@ -190,16 +181,16 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
         }
     });
     SceneObject& slider = CreateObject("Sensitivity", &hud.transform());
-    Place(slider, {1.0f, 1.0f}, SLIDER_MIN, SLIDER_MAX);
+    engine::UIRect::AddPinned(slider, {1.0f, 1.0f}, SLIDER_MIN, SLIDER_MAX);
     auto& sensitivity = slider.AddComponent<engine::Slider>();
     sensitivity.minValue = 5.0f;
     sensitivity.maxValue = 80.0f;
     SceneObject& caption = CreateObject("Sensitivity Label", &hud.transform());
-    Place(caption, {1.0f, 1.0f}, {-360.0f, -130.0f}, {-60.0f, -90.0f}).raycastTarget = false;
+    engine::UIRect::AddPinned(caption, {1.0f, 1.0f}, {-360.0f, -130.0f}, {-60.0f, -90.0f}).raycastTarget = false;
     auto& captionLabel = caption.AddComponent<engine::Label>();
     captionLabel.richText = true;
     SceneObject& finger = CreateObject("Finger Label", &hud.transform());
-    Place(finger, {0.0f, 1.0f}, {20.0f, -60.0f}, {220.0f, -20.0f}).raycastTarget = false;
+    engine::UIRect::AddPinned(finger, {0.0f, 1.0f}, {20.0f, -60.0f}, {220.0f, -20.0f}).raycastTarget = false;
     auto& fingerLabel = finger.AddComponent<engine::Label>();
     fingerLabel.richText = true;
     SceneObject& blood = CreateObject("Red Alert", &hud.transform());

@@ -53,10 +53,7 @@ void AddBotLoader(const TuningAssets* assets) {
 engine::SceneObject& UIObject(const char* name, engine::SceneObject& parent, glm::vec2 anchor, glm::vec2 min,
                               glm::vec2 max) {
     engine::SceneObject& o = engine::CreateObject(name, &parent.transform());
-    auto& rect = o.AddComponent<engine::UIRect>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.offsetMin = min;
-    rect.offsetMax = max;
+    engine::UIRect::AddPinned(o, anchor, min, max);
     return o;
 }
 
