@@ -17,8 +17,9 @@ struct RunResult {
     std::string out; // stdout and stderr together
 };
 
-RunResult Facechase(const std::string& args) {
-    const std::string command = std::string(FACECHASE_BINARY) + " " + args + " 2>&1";
+// `environment` prefixes the command, e.g. "NAME=value ".
+RunResult Facechase(const std::string& args, const std::string& environment = {}) {
+    const std::string command = environment + FACECHASE_BINARY + " " + args + " 2>&1";
     RunResult run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -139,8 +140,10 @@ TEST(HeadlessRunner, TheScreenshotPathIsCheckedBeforeTheRoundAndItsFoldersAreMad
     }
 
     const auto shot = dir.path() / "new" / "folders" / "shot.png";
+    // Mesa keeps its allocations until exit, which LeakSanitizer would report.
     RunResult run = Facechase("--headless --seconds 0.5 --screenshot " + shot.string() + " --data-dir " +
-                              dir.path().string());
+                                  dir.path().string(),
+                              "ASAN_OPTIONS=detect_leaks=0 ");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     std::ifstream png(shot, std::ios::binary);
     std::string signature(8, '\0');
