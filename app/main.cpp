@@ -60,7 +60,7 @@ struct Options {
 
 // Exit code 2 is a mistake in the command line, so its line points at the options.
 int Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "facechase: %s%s\n", message.c_str(), code == 2 ? " (see facechase --help)" : "");
+    std::fprintf(stderr, "facechase: %s%s\n", message.c_str(), code == 2 ? "; see facechase --help" : "");
     return code;
 }
 
