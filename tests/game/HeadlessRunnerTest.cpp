@@ -88,6 +88,7 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         {"--headless --tuning " + (dir.path() / "missing.json").string(), "missing.json"},
         {"--headless --tuning " + (dir.path() / "bad.json").string(), "maxNextBot"},
         {"--headless --tuning " + (dir.path() / "typo.json").string(), "meow"},
+        {"--headless --tuning " + dir.path().string(), "is a directory, not a file"},
         {"--headless --assets-dir " + dir.path().string(), "game_config.json"},
     };
     for (const auto& c : cases) {
