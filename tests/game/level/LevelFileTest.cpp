@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <glm/geometric.hpp>
 
@@ -57,6 +58,9 @@ TEST(LevelFile, BrokenFilesNameTheFileThePlaceAndTheFault) {
         {[](json& l) { l["coinSpawnPoints"][3] = "here"; }, "Tiny.json: coinSpawnPoints[3]: must be an array of 3 numbers"},
         {[](json& l) { l["topRight"] = {-20, 0, 10}; }, "Tiny.json: topRight: must lie beyond bottomLeft in x and z"},
         {[](json& l) { l["fog"]["end"] = 1; }, "Tiny.json: fog: end must lie beyond start"},
+        {[](json& l) { l["fog"]["start"] = std::nan(""); }, "Tiny.json: fog.start: must be in 0..1000, got nan"},
+        {[](json& l) { l["playerStart"]["position"][1] = HUGE_VAL; },
+         "Tiny.json: playerStart.position[1]: must be in -500..500, got inf"},
         {[](json& l) { l["ambient"] = {2, 0, 0}; }, "Tiny.json: ambient[0]: must be in 0..1, got 2"},
         {[](json& l) { l["doors"] = {{{"position", {0, 0, 0}}, {"rotationY", 0}}}; },
          "Tiny.json: doors[0]: missing key \"width\""},

@@ -156,6 +156,9 @@ TEST(TuningAssets, BrokenFilesAreRefusedWithTheFileAndTheFault) {
         {"bots.json", [](json& j) { j[3]["searchRadius"] = -3; }, "",
          "\"nerd_emoji\": \"searchRadius\" must be greater than 0 and at most 100, got -3"},
         {"bots.json", [](json& j) { j[0]["botName"] = ""; }, "", "\"meo\": \"botName\" must not be empty"},
+        // Left out, the spawn interval would be 0: a nextbot every frame.
+        {"game_config.json", [](json& j) { j["EASY"].erase("timeSpawnNextBot"); }, "",
+         "\"EASY\": \"timeSpawnNextBot\" must be in 1..3600, got 0"},
     };
     TuningFiles files;
     for (const Case& c : cases) {
