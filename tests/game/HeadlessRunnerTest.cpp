@@ -96,6 +96,7 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         {"--headless --tuning " + (dir.path() / "missing.json").string(), "missing.json", 1},
         {"--headless --tuning " + (dir.path() / "bad.json").string(), "maxNextBot", 1},
         {"--headless --tuning " + (dir.path() / "typo.json").string(), "meow", 1},
+        {"--headless --tuning " + dir.path().string(), "is a directory, not a file", 1},
         {"--headless --assets-dir " + dir.path().string(), "game_config.json", 1},
         {"--headless --trace " + (dir.path() / "plain-file" / "t.jsonl").string(), "cannot write the trace file", 1},
     };
