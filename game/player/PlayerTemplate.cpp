@@ -18,6 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/UIRect.h"
+#include "game/hud/AutoHideObject.h"
 #include "game/level/LevelData.h"
 #include "game/player/AnimatorControllers.h"
 #include "game/player/CamAnimatorControl.h"
@@ -199,6 +200,7 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     auto& bloodImage = blood.AddComponent<engine::Image>();
     bloodImage.sprite = "red_alert";
     bloodImage.color = {1.0f, 1.0f, 1.0f, 0.8f};
+    blood.AddComponent<AutoHideObject>().hideAfter = RED_FLASH_SECONDS;
     blood.SetActive(false);
 
     fps.playerCamera = pivot;

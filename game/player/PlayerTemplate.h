@@ -22,6 +22,9 @@ public:
     // The top-down view shows what lies below this height above the player's feet: under the
     // lowest ceiling (3 m), above the player's head.
     static constexpr float TOP_VIEW_CUT = 2.6f;
+    // How long the red hit flash shows, in seconds of game time: shorter than the cooldown between
+    // strikes, so each accepted strike flashes on its own.
+    static constexpr float RED_FLASH_SECONDS = 0.35f;
 
     static engine::SceneObject& Spawn(const LevelData& level, TuningAssets* assets);
 };
