@@ -26,6 +26,7 @@
 #include "game/player/KnockBack.h"
 #include "game/player/PlayerAnimatorControl.h"
 #include "game/player/RunCamera.h"
+#include "game/player/RunToggleKey.h"
 #include "game/player/SC_FPSController.h"
 #include "game/player/TPSCamera.h"
 #include "game/player/TopDownCamera.h"
@@ -169,6 +170,7 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     engine::UIRect::AddPinned(runButton, {1.0f, 0.0f}, RUN_MIN, RUN_MAX);
     runButton.AddComponent<engine::Image>().sprite = "icon_run";
     auto& runToggle = runButton.AddComponent<engine::Toggle>();
+    runButton.AddComponent<RunToggleKey>(); // Left Shift, held to run
     BooleanVariable* runCell = fps.runningSO;
     runToggle.onValueChanged.Subscribe([runCell](bool on) {
         if (runCell) {

@@ -132,9 +132,12 @@ TEST(PlayerDeath, AStrikeAtExactlyTheRemainingHealthKillsAndStopsThePlayer) {
         SceneObject& enemy = CreateObject("nextbot");
         w.knockBack->pushForce = 0.0f; // so that only the player's own steps could move it
         w.player->hpSO->value = c.health;
+        w.player->DoubleSpeed();
         w.player->GetHit(c.damage, enemy);
         EXPECT_EQ(w.player->IsDie(), c.dies);
         EXPECT_EQ(w.player->currState == CharacterState::DIE, c.dies);
+        EXPECT_EQ(w.player->isDoubleSpeed, !c.dies) << "death ends the boost";
+        EXPECT_EQ(w.player->unlimitedStamina, !c.dies);
         if (!c.dies) {
             continue;
         }
@@ -175,6 +178,7 @@ TEST_F(PlayerHealth, RevivalGivesHalfHealthAndImmunityUnderTheImmortalTagForItsT
     w.player->GetHit(500, *enemy);
     ASSERT_TRUE(w.player->IsDie());
     w.dieCamera->SetActive(true); // the round's death view
+    w.mover->SetEnabled(false);   // and its body, out of the way
     w.world.Step(2.0f);
 
     w.player->Revive();
