@@ -193,7 +193,7 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     auto& captionLabel = caption.AddComponent<engine::Label>();
     captionLabel.richText = true;
     SceneObject& finger = CreateObject("Finger Label", &hud.transform());
-    engine::UIRect::AddPinned(finger, {0.0f, 1.0f}, {20.0f, -60.0f}, {220.0f, -20.0f}).raycastTarget = false;
+    engine::UIRect::AddPinned(finger, {0.0f, 1.0f}, FINGER_MIN, FINGER_MAX).raycastTarget = false;
     auto& fingerLabel = finger.AddComponent<engine::Label>();
     fingerLabel.richText = true;
     SceneObject& blood = CreateObject("Red Alert", &hud.transform());
