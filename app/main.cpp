@@ -29,6 +29,7 @@
 #include "game/bots/MapObjectManager.h"
 #include "game/player/Autopilot.h"
 #include "game/player/DistanceMeter.h"
+#include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/FloatVariable.h"
@@ -210,6 +211,7 @@ std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& s
         return 1;
     }
     engine::gl::Renderer renderer;
+    renderer.ui().SetFrameTimeOverlayPlace(PlayerTemplate::DEBUG_OVERLAY_PLACE);
     auto last = std::chrono::steady_clock::now();
     app->Run(engine, [&](int width, int height) {
         if (engine::Input::GetKeyDown(engine::Key::F3)) {

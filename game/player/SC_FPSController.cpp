@@ -434,6 +434,8 @@ void SC_FPSController::GetHit(float atkDamage, engine::SceneObject& enemy) {
     engine::Trace::Event("player_hit", {{"damage", atkDamage}, {"health", hpSO->value}});
     PlayHitSounds();
     if (auto* flash = redAlert.get()) {
+        // Off and on again, so a flash still showing starts over.
+        flash->SetActive(false);
         flash->SetActive(true);
     }
     if (hpSO->value <= 0.0f) {

@@ -221,10 +221,9 @@ void DesktopInput::HandleKey(const SDL_Event& event, bool down, Request& request
             input->KeyUp(*key);
         }
     }
+    // Left Shift reaches the game as a key: the game's run control reads it.
     if (down && *key == Key::Space) {
         TouchButton::PressByKey("Jump");
-    } else if (down && *key == Key::LeftShift) {
-        TouchButton::PressByKey("Run");
     }
 }
 

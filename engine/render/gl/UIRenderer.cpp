@@ -115,6 +115,7 @@ struct UIRenderer::Impl {
     std::shared_ptr<const Texture> ring;
 
     bool overlay = false;
+    glm::vec2 overlayPlace{8.0f, 8.0f};
     std::array<float, FRAME_HISTORY> frames{};
     size_t frameCount = 0;
     size_t frameNext = 0;
@@ -277,7 +278,8 @@ void UIRenderer::Impl::DrawOverlay(int height) {
     const float average = frameCount ? sum / static_cast<float>(frameCount) : 0.0f;
     std::snprintf(overlayText, sizeof overlayText, "%.1f ms\navg %.1f  max %.1f", lastFrameMs, average, worst);
     // Wide enough for three-digit times on one line each.
-    const Rect box{{8.0f, static_cast<float>(height) - 8.0f - 46.0f}, {208.0f, static_cast<float>(height) - 8.0f}};
+    const float top = static_cast<float>(height) - overlayPlace.y;
+    const Rect box{{overlayPlace.x, top - OVERLAY_SIZE.y}, {overlayPlace.x + OVERLAY_SIZE.x, top}};
     batch.Add(textures.White(), box.min, box.max, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.85f});
     rich.Parse(overlayText, false, {false, glm::vec4(1.0f), 14.0f});
     const Rect inner{box.min + glm::vec2(8.0f, 0.0f), box.max - glm::vec2(8.0f, 0.0f)};
@@ -308,6 +310,9 @@ void UIRenderer::SetFrameTimeOverlay(bool on) {
 }
 bool UIRenderer::frameTimeOverlay() const {
     return _impl->overlay;
+}
+void UIRenderer::SetFrameTimeOverlayPlace(glm::vec2 fromTopLeft) {
+    _impl->overlayPlace = fromTopLeft;
 }
 
 void UIRenderer::ReportFrameTime(float milliseconds) {

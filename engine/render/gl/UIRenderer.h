@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 
 #include "engine/render/gl/GLTextureCache.h"
@@ -45,6 +46,11 @@ public:
     // last 120 reported frames.
     void SetFrameTimeOverlay(bool on);
     bool frameTimeOverlay() const;
+    // The overlay's box, in pixels.
+    static constexpr glm::vec2 OVERLAY_SIZE{200.0f, 46.0f};
+    // Where the overlay's box goes: its top-left corner, in pixels right of and down from the
+    // screen's top-left corner, so a game can keep it off its own HUD. (8, 8) until set.
+    void SetFrameTimeOverlayPlace(glm::vec2 fromTopLeft);
     // The last frame's cost, for the overlay.
     void ReportFrameTime(float milliseconds);
 
