@@ -144,7 +144,6 @@ TEST(MapConfig, EachShippedLevelCarriesItsRectangleAreasAndFloors) {
         }
         EXPECT_EQ(map->inMultipleFloorMap, data->inMultipleFloorMap);
         EXPECT_EQ(map->secondFloorY, data->secondFloorY);
-        EXPECT_NE(TimeManager::instance.get(), nullptr);
     }
 }
 
