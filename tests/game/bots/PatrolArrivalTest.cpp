@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/core/Trace.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavWorld.h"
@@ -100,4 +101,55 @@ TEST(PatrolArrival, PointsOnTheMeshEdgeAndInItsCornersAreReachedWellBeforeTheTim
         EXPECT_GT(walks, 8) << name;
         EXPECT_GT(onTheEdge, walks / 4) << name << ": the points tried lie on the mesh's edge";
     }
+}
+
+TEST(PatrolArrival, TheTraceTellsHowEachPatrolEnded) {
+    BotWorld w;
+    ASSERT_TRUE(w.error.empty()) << w.error;
+    std::vector<nlohmann::json> ends;
+    engine::Trace::SetObserver([&](const nlohmann::json& e) {
+        if (e["type"] == "patrol_end") {
+            ends.push_back(e);
+        }
+    });
+    const struct {
+        const char* reason;
+        glm::vec3 target;
+        float maxTime;
+        bool struck; // a strike halfway through the first second
+    } cases[] = {
+        {"arrived", {-11, 0, 5}, 12.0f, false},
+        {"timeout", {15, 0, 8}, 2.0f, false},
+        {"interrupted", {-11, 0, 5}, 12.0f, true},
+    };
+    for (const auto& c : cases) {
+        BaseBotController& bot = w.Spawn({-15, 0, 8});
+        w.Frames(1);
+        bot.paetronState()->maxTimeInState = c.maxTime;
+        bot.ChangeToPaetron();
+        ASSERT_TRUE(bot.agent->SetDestination(c.target));
+        ends.clear();
+        for (int frame = 0; frame < 60 * 5 && ends.empty(); ++frame) {
+            if (c.struck && frame == 30) {
+                bot.ChangeToPrepareNextAttack();
+            }
+            w.Frames(1);
+        }
+        ASSERT_EQ(ends.size(), 1u) << c.reason;
+        EXPECT_EQ(ends[0]["reason"], c.reason);
+        EXPECT_EQ(ends[0]["bot"], w.objects->IndexOf(&bot)) << c.reason;
+        const float seconds = ends[0]["seconds"].get<float>();
+        const float remaining = ends[0]["remaining"].get<float>();
+        if (std::string(c.reason) == "timeout") {
+            EXPECT_NEAR(seconds, c.maxTime, 0.05f);
+            EXPECT_GT(remaining, 10.0f);
+        } else if (std::string(c.reason) == "arrived") {
+            EXPECT_LE(remaining, bot.distanceTolerance);
+        } else {
+            EXPECT_NEAR(seconds, 0.5f, 0.05f);
+        }
+        engine::Destroy(bot.sceneObject());
+        w.Frames(1);
+    }
+    engine::Trace::SetObserver(nullptr);
 }
