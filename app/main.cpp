@@ -8,6 +8,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -45,6 +46,7 @@ struct Options {
     std::string scene = std::string(SceneName::SCENE_NEXTBOT_SCHOOL);
     std::string mode = "survival";
     double seconds = 30.0;
+    int rounds = 1;
     std::uint64_t seed = 1;
     std::string trace;
     std::string traceLogs = "warning";
@@ -231,33 +233,42 @@ std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& s
 }
 
 // Plays the round headless at a fixed 60 frames a second and prints its summary line; the exit code.
+// With more rounds the level is loaded again after each, as a retry does, and each round has its line.
 int PlayHeadless(const Options& options) {
-    engine::HeadlessLoop::Result result;
-    nlohmann::json summary = nlohmann::json::object();
+    std::vector<nlohmann::json> summaries;
     {
         engine::Engine engine;
         WorldSystems systems(engine);
         if (!LoadRound(engine, options, false)) {
             return 1;
         }
-        result = engine::HeadlessLoop::Run(engine, options.seconds);
-        // Before the screenshot's extra frame, so the summary is the same with or without one.
-        AddPlayerSummary(summary);
-        // Its path was checked before the round.
+        for (int round = 1; round <= options.rounds; ++round) {
+            if (round > 1 && !engine.LoadSceneNow(options.scene)) {
+                return 1;
+            }
+            const engine::HeadlessLoop::Result result = engine::HeadlessLoop::Run(engine, options.seconds);
+            nlohmann::json summary = nlohmann::json::object();
+            // Before the screenshot's extra frame, so the summary is the same with or without one.
+            AddPlayerSummary(summary);
+            summary.update({{"scene", options.scene},
+                            {"mode", options.mode},
+                            {"autopilot", options.autopilot},
+                            {"seed", options.seed},
+                            {"round", round},
+                            {"frames", result.frames},
+                            {"game_seconds", result.gameSeconds},
+                            {"real_seconds", result.realSeconds}});
+            summaries.push_back(std::move(summary));
+        }
         if (!options.screenshot.empty()) {
             if (const int failed = Screenshot(engine, options.screenshot, options.camera); failed != 0) {
                 return failed;
             }
         }
     }
-    summary.update({{"scene", options.scene},
-                    {"mode", options.mode},
-                    {"autopilot", options.autopilot},
-                    {"seed", options.seed},
-                    {"frames", result.frames},
-                    {"game_seconds", result.gameSeconds},
-                    {"real_seconds", result.realSeconds}});
-    std::cout << summary.dump() << std::endl;
+    for (const nlohmann::json& summary : summaries) {
+        std::cout << summary.dump() << std::endl;
+    }
     return 0;
 }
 
@@ -275,6 +286,8 @@ int main(int argc, char** argv) {
     cli.add_option("--mode", options.mode, "Game mode: survival or coin")->check(CLI::IsMember({"survival", "coin"}));
     cli.add_option("--seconds", options.seconds, "Seconds of play before the run ends")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--rounds", options.rounds, "Rounds to play (1 to 1000), the level loaded again after each as a retry does")
+        ->check(CLI::Range(1, 1000));
     cli.add_option("--seed", options.seed, "Seed of the run's randomness");
     cli.add_option("--trace", options.trace, "Write the event trace (one JSON object a line) to this file");
     cli.add_option("--trace-logs", options.traceLogs,

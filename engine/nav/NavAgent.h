@@ -43,8 +43,9 @@ public:
     void OnDestroy() override;
 
     // Heads for the mesh point nearest `target` (the nearest reachable one when it cannot be
-    // reached). False, with nothing changed, when the agent is off the mesh or no mesh lies within
-    // NavMesh::SEARCH_EXTENT of the target. The path is planned during the coming frames.
+    // reached), and gets there also on the mesh's edge or in its corners. False, with nothing changed, when the agent
+    // is off the mesh or no mesh lies within NavMesh::SEARCH_EXTENT of the target. The path is planned during the
+    // coming frames.
     bool SetDestination(glm::vec3 target);
     // The destination's point on the mesh; the agent's position when it has none.
     glm::vec3 destination() const;
@@ -67,6 +68,9 @@ public:
 private:
     // How far a followed destination may move and still just slide the path's end.
     static constexpr float SLIDE_DISTANCE = 1.5f;
+    // Within this many radii of the end of its path, in straight sight of it, the agent walks
+    // straight there without the crowd's avoidance (see the .cpp).
+    static constexpr float FINAL_APPROACH = 2.0f;
 
     friend class NavWorld;
 
@@ -74,6 +78,7 @@ private:
     struct Applied {
         float radius, height, maxSpeed, maxAcceleration;
         int areaMask;
+        bool avoidance;
         bool operator==(const Applied&) const = default;
     };
 

@@ -86,7 +86,7 @@ bool NavMeshRaw::InitCrowd(dtCrowd& crowd, const NavMesh& mesh, int maxAgents) {
 }
 
 dtCrowdAgentParams NavMeshRaw::AgentParams(float radius, float height, float maxSpeed, float maxAcceleration,
-                                           int filterIndex) {
+                                           int filterIndex, bool avoidance) {
     dtCrowdAgentParams params{};
     params.radius = radius;
     params.height = height;
@@ -97,8 +97,8 @@ dtCrowdAgentParams NavMeshRaw::AgentParams(float radius, float height, float max
     params.collisionQueryRange = radius * 5.0f;
     params.pathOptimizationRange = radius * 30.0f;
     params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                         DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
+                         DT_CROWD_OPTIMIZE_TOPO | (avoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = static_cast<unsigned char>(filterIndex);
     return params;

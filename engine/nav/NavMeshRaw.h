@@ -36,9 +36,9 @@ public:
     // Initialises a crowd on the mesh with the engine's avoidance settings and filter 0 open to
     // all areas. False when Detour is out of memory.
     static bool InitCrowd(dtCrowd& crowd, const NavMesh& mesh, int maxAgents);
-    // An agent's crowd parameters: avoidance, separation and path smoothing on.
+    // An agent's crowd parameters: separation and path smoothing on, and avoidance unless turned off.
     static dtCrowdAgentParams AgentParams(float radius, float height, float maxSpeed, float maxAcceleration,
-                                          int filterIndex);
+                                          int filterIndex, bool avoidance = true);
 };
 
 } // namespace engine

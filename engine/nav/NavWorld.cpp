@@ -84,8 +84,8 @@ bool NavWorld::Add(NavAgent& agent, glm::vec3 position) {
         Log::Warning(agent.DisplayName() + " is not near the navigation mesh and stays off it");
         return false;
     }
-    const dtCrowdAgentParams params =
-        NavMeshRaw::AgentParams(wanted.radius, wanted.height, wanted.maxSpeed, wanted.maxAcceleration, filterIndex);
+    const dtCrowdAgentParams params = NavMeshRaw::AgentParams(wanted.radius, wanted.height, wanted.maxSpeed,
+                                                              wanted.maxAcceleration, filterIndex, wanted.avoidance);
     const int index = _crowd->addAgent(glm::value_ptr(nearest.position), &params);
     if (index < 0) {
         return false;

@@ -183,6 +183,11 @@ bool BaseBotController::ReachDestination() const {
     return a && a->remainingDistance() <= distanceTolerance;
 }
 
+float BaseBotController::RemainingDistance() const {
+    const engine::NavAgent* a = agent.get();
+    return a ? a->remainingDistance() : 0.0f;
+}
+
 void BaseBotController::ChaseTarget() {
     IDieable* target = Target();
     if (!target) {

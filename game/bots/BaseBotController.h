@@ -77,6 +77,8 @@ public:
 
     void Stay();
     bool ReachDestination() const;
+    // The agent's remaining path distance; 0 without an agent.
+    float RemainingDistance() const;
     // One frame of pursuit: gives up at lostTargetDistance or when the target dies.
     void ChaseTarget();
     // Halves the patrol radius for TimeManager::GetTimeDecreasePaetronRadius() seconds.

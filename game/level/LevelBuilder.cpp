@@ -13,7 +13,6 @@
 #include "game/bots/MapConfig.h"
 #include "game/bots/MapObjectManager.h"
 #include "game/bots/SpecialArea.h"
-#include "game/bots/TimeManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/WorldSystems.h"
 #include "game/round/Door.h"
@@ -136,8 +135,8 @@ void AddDoors(const LevelData& level, engine::Transform& parent) {
     }
 }
 
-// The markers, the level's shape for the nextbots (rectangle, special areas, floors), the
-// interception clock and the nextbot registry.
+// The markers, the level's shape for the nextbots (rectangle, special areas, floors) and the
+// nextbot registry.
 void AddMarkers(const LevelData& level, engine::Transform& parent) {
     SceneObject& start = Marker("Player Start", level.playerStart, parent);
     start.transform().SetRotation(Yaw(level.playerYaw));
@@ -165,7 +164,6 @@ void AddMarkers(const LevelData& level, engine::Transform& parent) {
         special.ReplacePointTransform = Marker("Replace Point", a.replacePoint, area.transform());
         map.SpecialAreas.emplace_back(&special);
     }
-    Marker("TimeManager", glm::vec3(0.0f), parent).AddComponent<TimeManager>();
     // Before any nextbot spawns: they register here. It uses the player singleton.
     Marker("MapObjectManager", glm::vec3(0.0f), parent).AddComponent<MapObjectManager>();
 }

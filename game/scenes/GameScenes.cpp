@@ -14,6 +14,7 @@
 #include "game/bots/CheatPanel.h"
 #include "game/bots/NextBotTemplate.h"
 #include "game/bots/TestInputSystem.h"
+#include "game/bots/TimeManager.h"
 #include "game/bots/TimeScaleDebug.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
@@ -100,6 +101,12 @@ void AddDebugTools() {
 
 } // namespace
 
+void AddRound(const LevelData& level, TuningAssets* assets) {
+    PlayerTemplate::Spawn(level, assets);
+    engine::CreateObject("TimeManager").AddComponent<TimeManager>();
+    AddBotManager(level);
+}
+
 bool& DebugLogTools() {
     static bool on = false;
     return on;
@@ -127,8 +134,7 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
         list.push_back({name, [name](engine::Scene&) {
                             AddGlobalGameManager(TuningAssets::Shared());
                             if (LevelLibrary::BuildScene(name)) {
-                                PlayerTemplate::Spawn(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
-                                AddBotManager(*LevelLibrary::Get(name).value());
+                                AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
                                 AddBotLoader(TuningAssets::Shared());
                                 AddDebugTools();
                             }

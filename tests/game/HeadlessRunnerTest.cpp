@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <sys/wait.h>
 
 #include "support/TempDir.h"
@@ -259,5 +260,39 @@ TEST(HeadlessRunner, ABrokenLevelFileStopsTheLoadWithItsMessage) {
             EXPECT_EQ(LineCount(run.out), 1) << run.out;
             EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
         }
+    }
+}
+
+TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
+    TempDir dir;
+    const auto trace = dir.path() / "rounds.jsonl";
+    RunResult run = Facechase("--headless --scene BackDoor --rounds 2 --seconds 40 --seed 1 --trace " + trace.string() +
+                              " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_EQ(LineCount(run.out), 2) << run.out;
+    std::istringstream lines(run.out);
+    for (int round = 1; round <= 2; ++round) {
+        std::string line;
+        std::getline(lines, line);
+        const auto summary = nlohmann::json::parse(line);
+        EXPECT_EQ(summary["round"], round);
+        EXPECT_EQ(summary["frames"], 2400);
+    }
+    // Each round loads the level and, 30 s (NORMAL's threshold) into it with no chase ended, the
+    // nextbots start going for the player: the first round as the retry.
+    std::vector<std::pair<double, double>> interceptions; // round start, moment
+    double roundStart = -1.0;
+    for (const auto& e : ReadLines(trace)) {
+        if (e["type"] == "scene_loaded") {
+            roundStart = e["t"].get<double>();
+        } else if (e["type"] == "interception") {
+            EXPECT_EQ(e["threshold"], 30.0) << e.dump();
+            interceptions.emplace_back(roundStart, e["t"].get<double>());
+        }
+    }
+    ASSERT_EQ(interceptions.size(), 2u);
+    EXPECT_NE(interceptions[0].first, interceptions[1].first) << "one in each round";
+    for (const auto& [start, moment] : interceptions) {
+        EXPECT_NEAR(moment - start, 30.0, 0.05);
     }
 }
