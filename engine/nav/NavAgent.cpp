@@ -76,6 +76,7 @@ void NavAgent::Leave() {
         _world->Remove(*this);
     }
     _hasDestination = false;
+    _passVolume = -1;
     ForgetPathCache();
 }
 
@@ -86,7 +87,8 @@ NavAgent::Applied NavAgent::Wanted() const {
         arrived = remainingDistance() <= stoppingDistance;
     }
     const float top = (_stopped || arrived) ? 0.0f : std::max(0.0f, speed);
-    return {std::max(0.01f, radius), std::max(0.01f, height), top, std::max(0.0f, acceleration), areaMask};
+    return {std::max(0.01f, radius), std::max(0.01f, height), top, std::max(0.0f, acceleration), areaMask,
+            _passVolume >= 0};
 }
 
 void NavAgent::ApplyParams() {
@@ -94,8 +96,8 @@ void NavAgent::ApplyParams() {
     if (wanted == _applied) {
         return;
     }
-    if (wanted.areaMask != _applied.areaMask) {
-        _filterIndex = _world->FilterIndex(wanted.areaMask);
+    if (wanted.areaMask != _applied.areaMask || wanted.passBlocked != _applied.passBlocked) {
+        _filterIndex = _world->FilterIndex(wanted.areaMask, wanted.passBlocked);
     }
     const dtCrowdAgentParams params =
         NavMeshRaw::AgentParams(wanted.radius, wanted.height, wanted.maxSpeed, wanted.maxAcceleration, _filterIndex);
@@ -107,6 +109,10 @@ void NavAgent::BeforeStep(bool replan) {
     const glm::vec3 now = transform().position();
     if (glm::dot(now - _written, now - _written) > MOVED_SQUARED) {
         Relocate(now);
+    }
+    if (_passVolume >= 0 && !NavMeshRaw::InVolume(_world->mesh(), _passVolume, crowdAgent().corridor.getFirstPoly())) {
+        _passVolume = -1; // through: from here on the blocked volumes stop it again
+        replan = true;
     }
     ApplyParams();
     if (replan && _hasDestination) {
@@ -226,6 +232,19 @@ bool NavAgent::SetDestination(glm::vec3 target) {
     _destination = nearest.position;
     ForgetPathCache();
     return true;
+}
+
+void NavAgent::PassBlockedVolume(int index) {
+    if (index < 0 || !inCrowd()) {
+        _passVolume = -1;
+        return;
+    }
+    if (index >= _world->mesh().volumeCount()) {
+        Log::Warning(DisplayName() + ": the navigation mesh has no volume " + std::to_string(index) + " to pass");
+        return;
+    }
+    _passVolume = index;
+    ApplyParams();
 }
 
 glm::vec3 NavAgent::destination() const {
