@@ -31,10 +31,6 @@ void Door::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Door::Close() {
-    // Called outside the physics step: whoever moved since then is looked for where they are now.
-    if (auto* physics = engine::PhysicsWorld::Current()) {
-        physics->SyncColliders();
-    }
     StartRoutine(IEClose());
 }
 
@@ -154,7 +150,8 @@ void Door::LetGo(engine::Collider& passer) {
     if (auto* physics = engine::PhysicsWorld::Current(); physics && collisionCollider) {
         physics->IgnoreCollision(*collisionCollider, passer, false);
     }
-    if (auto* agent = passer.sceneObject().GetComponent<engine::NavAgent>(); agent && agent->passingVolume() == navVolume) {
+    if (auto* agent = passer.sceneObject().GetComponent<engine::NavAgent>();
+        agent && agent->passingVolume() == navVolume) {
         agent->PassBlockedVolume(-1);
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <ostream>
 #include <string>
@@ -43,9 +44,7 @@ protected:
         return o.AddComponent<SphereCollider>();
     }
 
-    float PathLength() {
-        return WorldSystems::Current()->nav()->mesh().CalculatePath({0, 0, -6}, {0, 0, 6}, 1).length;
-    }
+    float PathLength() { return WorldSystems::Current()->nav()->mesh().CalculatePath({0, 0, -6}, {0, 0, 6}, 1).length; }
 
     LevelWorld level;
     Door* door = nullptr;
@@ -90,10 +89,39 @@ TEST_F(DoorTest, CloseByHandLeavesItUntriggeredAndTheTriggerOff) {
     EXPECT_FALSE(door->closed) << "nothing can enter a disabled trigger";
 }
 
-// The two-room level's door (at the origin, the passage along z) with the level's real player,
-// driven through its joystick, and nextbot bodies steered by hand.
+// The two-room level turned a quarter about +y, door and all: the passage runs along x.
+std::shared_ptr<LevelData> Turned(std::shared_ptr<LevelData> level) {
+    const auto turn = [](glm::vec3 p) { return glm::vec3(p.z, p.y, -p.x); };
+    for (LevelData::Box& b : level->boxes) {
+        b.center = turn(b.center);
+        b.rotationY += 90.0f;
+    }
+    for (LevelData::Door& d : level->doors) {
+        d.position = turn(d.position);
+        d.rotationY += 90.0f;
+    }
+    for (std::vector<glm::vec3>* points : {&level->coinSpawnPoints, &level->botSpawnPoints}) {
+        for (glm::vec3& p : *points) {
+            p = turn(p);
+        }
+    }
+    level->playerStart = turn(level->playerStart);
+    level->allyManager = turn(level->allyManager);
+    const glm::vec3 a = turn(level->bottomLeft);
+    const glm::vec3 b = turn(level->topRight);
+    level->bottomLeft = glm::min(a, b);
+    level->topRight = glm::max(a, b);
+    return level;
+}
+
+// The two-room level's door with the level's real player, driven through its joystick, and
+// nextbot bodies steered by hand. Places are given in the door's frame: x along the panel, z
+// across it (the passage); on the turned level they are turned with it.
 class DoorScenario : public ::testing::Test {
 protected:
+    explicit DoorScenario(bool turned = false)
+        : turned(turned), w(turned ? Turned(TwoRoomsWithADoor()) : TwoRoomsWithADoor()) {}
+
     void SetUp() override {
         ASSERT_TRUE(w.error.empty()) << w.error;
         door = FindObjectOfType<Door>();
@@ -103,10 +131,12 @@ protected:
     }
     void TearDown() override { fingers.reset(); }
 
-    // The player stands at `at` facing along +z turned by `yaw` degrees, after `settle` frames.
+    glm::vec3 World(glm::vec3 p) const { return turned ? glm::vec3(p.z, p.y, -p.x) : p; }
+    // The player stands at `at` facing across the door turned by `yaw` degrees, after `settle` frames.
     void Place(glm::vec3 at, float yaw, int settle = 5) {
-        player->transform().SetPosition(at);
-        player->transform().SetRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
+        player->transform().SetPosition(World(at));
+        player->transform().SetRotation(
+            glm::angleAxis(glm::radians(yaw + (turned ? 90.0f : 0.0f)), glm::vec3(0, 1, 0)));
         w.Frames(settle);
     }
     // Holds the stick pushed forward (1) or back (-1), or lets go of it (0). The thumb lands on the
@@ -127,7 +157,7 @@ protected:
         }
     }
     SceneObject& Nextbot(glm::vec3 at, int settle = 1) {
-        SceneObject& bot = NextBotTemplate::Spawn(at);
+        SceneObject& bot = NextBotTemplate::Spawn(World(at));
         // Steered by the test alone.
         bot.GetComponent<BaseBotController>()->SetEnabled(false);
         w.Frames(settle);
@@ -138,21 +168,24 @@ protected:
         ObjectBatch batch;
         SceneObject& o = CreateObject("follower");
         o.tag = "Ally";
-        o.transform().SetPosition(at);
+        o.transform().SetPosition(World(at));
         auto& mover = o.AddComponent<CharacterMover>();
         mover.radius = player->characterController->radius;
         mover.height = player->characterController->height;
         mover.layer = GameLayers::RUNNER;
         return mover;
     }
-    float Z(const SceneObject& o) const { return o.transform().position().z; }
-    // How far the body's box reaches into the shut panel's box along the passage; <= 0 when clear.
+    // Across the door, in its frame.
+    float Z(const SceneObject& o) const { return Across(o.transform().position()); }
+    float Across(glm::vec3 p) const { return turned ? p.x : p.z; }
+    // How far the body's box reaches into the shut panel's box across the door; <= 0 when clear.
     float Embedded(const Collider& body) const {
         const Bounds a = body.worldBounds();
         const Bounds panel = door->collisionCollider->worldBounds();
-        return std::min(a.max.z - panel.min.z, panel.max.z - a.min.z);
+        return std::min(Across(a.max) - Across(panel.min), Across(panel.max) - Across(a.min));
     }
 
+    bool turned;
     BotWorld w;
     Door* door = nullptr;
     SC_FPSController* player = nullptr;
@@ -162,13 +195,19 @@ protected:
 
 struct PassCase {
     const char* name;
-    float side; // where the player starts: -1 south of the door, 1 north
+    float side; // where the player starts: -1 in front of the door, 1 behind it
     bool run;
+    bool turned; // on the level turned a quarter
 };
 
-void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class DoorPass : public DoorScenario, public ::testing::WithParamInterface<PassCase> {};
+class DoorPass : public DoorScenario, public ::testing::WithParamInterface<PassCase> {
+protected:
+    DoorPass() : DoorScenario(GetParam().turned) {}
+};
 
 // The player walks or runs at the door from either side with another runner on its heels: the
 // player's entry shuts it, the player gets through and the one right behind is stopped.
@@ -180,12 +219,14 @@ TEST_P(DoorPass, WhoShutsItGetsThroughAndTheOneBehindIsStopped) {
     Push(1.0f);
     float shutAt = 0.0f;
     bool ran = false;
+    float highest = 0.0f;
     for (int i = 0; i < 180; ++i) {
         // Keeps pace with the player two metres behind.
         const glm::vec3 v = player->characterController->velocity();
         follower.Move(glm::vec3(v.x, -2.0f, v.z) * TestWorld::FRAME);
         w.Frames(1);
         ran = ran || player->currState == CharacterState::RUNNING;
+        highest = std::max(highest, player->transform().position().y);
         if (door->closed && shutAt == 0.0f) {
             shutAt = Z(player->sceneObject());
         }
@@ -194,17 +235,37 @@ TEST_P(DoorPass, WhoShutsItGetsThroughAndTheOneBehindIsStopped) {
     EXPECT_EQ(ran, GetParam().run);
     EXPECT_LT(std::abs(shutAt), 1.0f) << "shut by stepping into the doorway, not by coming near";
     EXPECT_LT(Z(player->sceneObject()) * side, -5.0f) << "the player went through";
+    EXPECT_LT(highest, 0.2f) << "on the floor, not lifted onto the growing panel";
     EXPECT_GT(Z(follower.sceneObject()) * side, 0.5f) << "the one behind met the shut panel";
     EXPECT_LE(Embedded(*player->characterController), 0.0f);
     EXPECT_LE(Embedded(follower), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(SidesAndPaces, DoorPass,
-                         ::testing::Values(PassCase{"WalkingFromTheSouth", -1.0f, false},
-                                           PassCase{"WalkingFromTheNorth", 1.0f, false},
-                                           PassCase{"RunningFromTheSouth", -1.0f, true},
-                                           PassCase{"RunningFromTheNorth", 1.0f, true}),
+                         ::testing::Values(PassCase{"WalkingFromTheSouth", -1.0f, false, false},
+                                           PassCase{"WalkingFromTheNorth", 1.0f, false, false},
+                                           PassCase{"RunningFromTheSouth", -1.0f, true, false},
+                                           PassCase{"RunningFromTheNorth", 1.0f, true, false},
+                                           PassCase{"WalkingFromTheWest", -1.0f, false, true},
+                                           PassCase{"WalkingFromTheEast", 1.0f, false, true},
+                                           PassCase{"RunningFromTheWest", -1.0f, true, true},
+                                           PassCase{"RunningFromTheEast", 1.0f, true, true}),
                          [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DoorScenario, WhoShutsItCannotTurnBackThroughItWhileItCloses) {
+    Place({0.2f, 0.05f, -4.0f}, 0.0f);
+    Push(1.0f);
+    for (int i = 0; i < 120 && Z(player->sceneObject()) < 1.2f; ++i) {
+        w.Frames(1);
+    }
+    ASSERT_TRUE(door->closed);
+    ASSERT_GE(Z(player->sceneObject()), 1.2f);
+    const glm::vec3 scale = door->transform().localScale();
+    ASSERT_LT(scale.y, 8.0f) << "still closing";
+    Push(-1.0f); // straight back
+    w.Step(1.5f);
+    EXPECT_GT(Z(player->sceneObject()), 0.5f) << "stopped by the panel on the far side";
+}
 
 TEST_F(DoorScenario, ARunnerPassingAlongTheDoorwayLeavesItOpen) {
     // Across the doorway 0.9 m in front of the panel, facing east.
@@ -219,7 +280,7 @@ TEST_F(DoorScenario, ANextbotThatShutsItGoesThroughThePlayerAfterItIsStoppedAndN
     SceneObject& bot = Nextbot({0.0f, 0.0f, -6.0f});
     auto& agent = *bot.GetComponent<NavAgent>();
     agent.speed = 6.0f;
-    ASSERT_TRUE(agent.SetDestination({0.0f, 0.0f, 6.0f}));
+    ASSERT_TRUE(agent.SetDestination(World({0.0f, 0.0f, 6.0f})));
     Place({0.0f, 0.05f, -9.0f}, 0.0f); // following it
     Push(1.0f);
     w.Step(2.8f);
@@ -234,7 +295,7 @@ TEST_F(DoorScenario, ANextbotThatShutsItGoesThroughThePlayerAfterItIsStoppedAndN
     SceneObject& other = Nextbot({-2.0f, 0.0f, -6.0f});
     for (SceneObject* b : {&bot, &other}) {
         b->GetComponent<NavAgent>()->speed = 6.0f;
-        ASSERT_TRUE(b->GetComponent<NavAgent>()->SetDestination({0.0f, 0.0f, Z(*b) > 0 ? -6.0f : 6.0f}));
+        ASSERT_TRUE(b->GetComponent<NavAgent>()->SetDestination(World({0.0f, 0.0f, Z(*b) > 0 ? -6.0f : 6.0f})));
     }
     w.Frames(3);
     bool inDoorway = false;
@@ -242,7 +303,7 @@ TEST_F(DoorScenario, ANextbotThatShutsItGoesThroughThePlayerAfterItIsStoppedAndN
         for (SceneObject* b : {&bot, &other}) {
             EXPECT_GT(b->GetComponent<NavAgent>()->remainingDistance() + 0.01f, 0.0f);
             const glm::vec3 p = b->transform().position();
-            inDoorway = inDoorway || (std::abs(p.x) < 1.5f && std::abs(p.z) < 0.5f);
+            inDoorway = inDoorway || (glm::length(glm::vec2(p.x, p.z)) < 1.5f);
         }
         w.Frames(1);
     }
@@ -258,7 +319,9 @@ struct StandCase {
     bool closeByHand; // else its own entry shuts the door
 };
 
-void PrintTo(const StandCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StandCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DoorStanding : public DoorScenario, public ::testing::WithParamInterface<StandCase> {};
 
@@ -287,7 +350,7 @@ TEST_P(DoorStanding, ARunnerInTheDoorwayWhenItShutsEndsOutsideThePanel) {
 
     const float before = Z(*body);
     if (c.nextbot) {
-        ASSERT_TRUE(body->GetComponent<NavAgent>()->SetDestination({0.3f, 0.0f, side * 5.0f}));
+        ASSERT_TRUE(body->GetComponent<NavAgent>()->SetDestination(World({0.3f, 0.0f, side * 5.0f})));
     } else {
         Push(1.0f);
     }
@@ -295,11 +358,10 @@ TEST_P(DoorStanding, ARunnerInTheDoorwayWhenItShutsEndsOutsideThePanel) {
     EXPECT_GT((Z(*body) - before) * side, 2.0f) << "free to move away";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WhoAndWhere, DoorStanding,
-    ::testing::Values(StandCase{"PlayerSouthOfTheMiddle", false, -0.2f, false},
-                      StandCase{"PlayerOnTheMiddle", false, 0.0f, false},
-                      StandCase{"PlayerNorthWhenClosedByHand", false, 0.1f, true},
-                      StandCase{"NextbotSouth", true, -0.1f, false},
-                      StandCase{"NextbotNorthWhenClosedByHand", true, 0.25f, true}),
-    [](const ::testing::TestParamInfo<StandCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WhoAndWhere, DoorStanding,
+                         ::testing::Values(StandCase{"PlayerSouthOfTheMiddle", false, -0.2f, false},
+                                           StandCase{"PlayerOnTheMiddle", false, 0.0f, false},
+                                           StandCase{"PlayerNorthWhenClosedByHand", false, 0.1f, true},
+                                           StandCase{"NextbotSouth", true, -0.1f, false},
+                                           StandCase{"NextbotNorthWhenClosedByHand", true, 0.25f, true}),
+                         [](const ::testing::TestParamInfo<StandCase>& info) { return std::string(info.param.name); });
