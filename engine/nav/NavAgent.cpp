@@ -83,6 +83,7 @@ void NavAgent::Leave() {
         _world->Remove(*this);
     }
     _hasDestination = false;
+    _passVolume = -1;
     ForgetPathCache();
 }
 
@@ -97,7 +98,8 @@ NavAgent::Applied NavAgent::Wanted() const {
                         dtVdist2D(a.npos, a.cornerVerts) < FINAL_APPROACH * bodyRadius;
     }
     const float top = (_stopped || arrived) ? 0.0f : std::max(0.0f, speed);
-    return {bodyRadius, std::max(0.01f, height), top, std::max(0.0f, acceleration), areaMask, !finalApproach};
+    return {bodyRadius, std::max(0.01f, height), top, std::max(0.0f, acceleration), areaMask, !finalApproach,
+            _passVolume >= 0};
 }
 
 void NavAgent::ApplyParams() {
@@ -105,8 +107,8 @@ void NavAgent::ApplyParams() {
     if (wanted == _applied) {
         return;
     }
-    if (wanted.areaMask != _applied.areaMask) {
-        _filterIndex = _world->FilterIndex(wanted.areaMask);
+    if (wanted.areaMask != _applied.areaMask || wanted.passBlocked != _applied.passBlocked) {
+        _filterIndex = _world->FilterIndex(wanted.areaMask, wanted.passBlocked);
     }
     const dtCrowdAgentParams params = NavMeshRaw::AgentParams(wanted.radius, wanted.height, wanted.maxSpeed,
                                                               wanted.maxAcceleration, _filterIndex, wanted.avoidance);
@@ -118,6 +120,10 @@ void NavAgent::BeforeStep(bool replan) {
     const glm::vec3 now = transform().position();
     if (glm::dot(now - _written, now - _written) > MOVED_SQUARED) {
         Relocate(now);
+    }
+    if (_passVolume >= 0 && !NavMeshRaw::InVolume(_world->mesh(), _passVolume, crowdAgent().corridor.getFirstPoly())) {
+        _passVolume = -1; // through: from here on the blocked volumes stop it again
+        replan = true;
     }
     ApplyParams();
     if (replan && _hasDestination) {
@@ -237,6 +243,19 @@ bool NavAgent::SetDestination(glm::vec3 target) {
     _destination = nearest.position;
     ForgetPathCache();
     return true;
+}
+
+void NavAgent::PassBlockedVolume(int index) {
+    if (index < 0 || !inCrowd()) {
+        _passVolume = -1;
+        return;
+    }
+    if (index >= _world->mesh().volumeCount()) {
+        Log::Warning(DisplayName() + ": the navigation mesh has no volume " + std::to_string(index) + " to pass");
+        return;
+    }
+    _passVolume = index;
+    ApplyParams();
 }
 
 glm::vec3 NavAgent::destination() const {

@@ -64,6 +64,13 @@ public:
     bool Warp(glm::vec3 position);
     glm::vec3 velocity() const;
     bool isOnNavMesh() const;
+    // Lets the agent walk on over the polygons of volume `index` while that volume is blocked, until
+    // it stands on a polygon outside them (the one who shut a door goes on through it). Meanwhile its
+    // paths may cross any blocked volume; it plans its path again when the pass ends. -1 ends a pass.
+    // Ignored off the mesh or for a volume the mesh does not have.
+    void PassBlockedVolume(int index);
+    // The volume it may pass while blocked, or -1.
+    int passingVolume() const { return _passVolume; }
 
 private:
     // How far a followed destination may move and still just slide the path's end.
@@ -79,6 +86,7 @@ private:
         float radius, height, maxSpeed, maxAcceleration;
         int areaMask;
         bool avoidance;
+        bool passBlocked;
         bool operator==(const Applied&) const = default;
     };
 
@@ -107,6 +115,7 @@ private:
     Applied _applied{};
     int _filterIndex = 0;
     bool _stopped = false;
+    int _passVolume = -1;
     bool _hasDestination = false;
     glm::vec3 _destination{0.0f};
     glm::vec3 _written{0.0f};

@@ -38,11 +38,16 @@ constexpr float NEAR_EXTENT = 1.0f;
 
 } // namespace
 
-void NavMeshRaw::SetAreaMask(dtQueryFilter& filter, int areaMask) {
+void NavMeshRaw::SetAreaMask(dtQueryFilter& filter, int areaMask, bool passBlocked) {
     // Area k + 1 carries poly flag bit k (the builder gives walkable polygons flag 1), so the mask
     // is an include-flag set; the top bit is the blocked flag.
     filter.setIncludeFlags(static_cast<unsigned short>(areaMask) & static_cast<unsigned short>(~NavMesh::BLOCKED_FLAG));
-    filter.setExcludeFlags(NavMesh::BLOCKED_FLAG);
+    filter.setExcludeFlags(passBlocked ? 0 : NavMesh::BLOCKED_FLAG);
+}
+
+bool NavMeshRaw::InVolume(const NavMesh& mesh, int index, dtPolyRef ref) {
+    const std::vector<std::uint32_t>& polys = mesh._volumePolys[static_cast<std::size_t>(index)];
+    return std::find(polys.begin(), polys.end(), ref) != polys.end();
 }
 
 NavMeshRaw::Nearest NavMeshRaw::FindNearest(const NavMesh& mesh, glm::vec3 point, glm::vec3 halfExtents,

@@ -26,8 +26,10 @@ public:
     static dtNavMeshQuery& Query(const NavMesh& mesh) { return *mesh._query; }
     static int BlockedVersion(const NavMesh& mesh) { return mesh._blockedVersion; }
 
-    // Lets through the areas of the mask and no blocked polygon.
-    static void SetAreaMask(dtQueryFilter& filter, int areaMask);
+    // Lets through the areas of the mask and no blocked polygon (blocked ones too when passBlocked).
+    static void SetAreaMask(dtQueryFilter& filter, int areaMask, bool passBlocked = false);
+    // Whether the polygon is one of the volume's. [Limits: 0 <= index < mesh.volumeCount()]
+    static bool InVolume(const NavMesh& mesh, int index, dtPolyRef ref);
     // The point of the polygons overlapping the box that is nearest to `point` in straight-line
     // distance (Detour's own search prefers a polygon under the point to a nearer one beside it).
     static Nearest FindNearest(const NavMesh& mesh, glm::vec3 point, glm::vec3 halfExtents,

@@ -24,7 +24,8 @@ namespace {
 
 // Door panels are scaled (10, 1..10, 1) as they close, so their meshes and colliders are built at
 // a tenth of the width and height.
-constexpr float DOOR_SCALE = 10.0f;
+constexpr float DOOR_SCALE = Door::CLOSED_SCALE.x;
+static_assert(Door::CLOSED_SCALE.x == Door::CLOSED_SCALE.y && Door::CLOSED_SCALE.z == 1.0f);
 
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
@@ -108,10 +109,11 @@ void AddDoors(const LevelData& level, engine::Transform& parent) {
         o.transform().SetRotation(Yaw(d.rotationY));
         o.transform().SetLocalScale({DOOR_SCALE, 1.0f, 1.0f});
 
+        // The doorway itself: only a runner stepping into it shuts the door, not one passing by.
         auto& trigger = o.AddComponent<engine::BoxCollider>();
         trigger.isTrigger = true;
         trigger.isStatic = true;
-        trigger.size = {d.width / DOOR_SCALE, d.height, d.triggerDepth};
+        trigger.size = {d.width / DOOR_SCALE, d.height, d.depth};
         trigger.center = {0.0f, d.height * 0.5f, 0.0f};
 
         const glm::vec3 panel(d.width / DOOR_SCALE, d.height / DOOR_SCALE, d.depth);

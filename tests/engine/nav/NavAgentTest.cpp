@@ -285,4 +285,45 @@ TEST_F(NavAgentDoorTest, WalkersTurnWhenTheDoorClosesOrOpensOnTheirWay) {
     EXPECT_LT(back.seconds, detour.seconds - 1.0f);
 }
 
+// A door shut while an agent is in its doorway: with a pass the agent walks on through and plans
+// round the door afterwards; without one it is put off the blocked passage and goes round at once.
+class NavAgentPassTest : public NavAgentDoorTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NavAgentPassTest, AnAgentInTheDoorwayWhenItShutsGoesOnThroughOnlyWithAPass) {
+    const bool pass = GetParam();
+    NavAgent& agent = Spawn({-8, 0, 0});
+    bool shut = false;
+    const Walk walk = WalkTo(agent, {8, 0, 0}, [&](float) {
+        if (!shut && Where(agent).x > -0.4f) { // on the passage
+            shut = true;
+            mesh->SetVolumeBlocked(0, true);
+            if (pass) {
+                agent.PassBlockedVolume(0);
+                EXPECT_EQ(agent.passingVolume(), 0);
+            }
+        }
+    });
+    ASSERT_TRUE(shut);
+    ASSERT_TRUE(walk.arrived);
+    EXPECT_EQ(walk.throughSecondOpening, !pass);
+    EXPECT_EQ(agent.passingVolume(), -1) << "the pass ends once off the passage";
+
+    const Walk back = WalkTo(agent, {-8, 0, 0});
+    ASSERT_TRUE(back.arrived);
+    EXPECT_FALSE(back.throughDoor) << "no pass any more";
+    EXPECT_TRUE(back.throughSecondOpening);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithout, NavAgentPassTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithAPass" : "WithoutAPass");
+                         });
+
+TEST_F(NavAgentDoorTest, APassForAVolumeTheMeshLacksIsRefused) {
+    NavAgent& agent = Spawn({-8, 0, 0});
+    world.Frame();
+    agent.PassBlockedVolume(3);
+    EXPECT_EQ(agent.passingVolume(), -1);
+}
+
 } // namespace
