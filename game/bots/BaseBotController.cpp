@@ -21,19 +21,18 @@
 #include "game/bots/BotAudioPlayer.h"
 #include "game/bots/ChasingState.h"
 #include "game/bots/IdleState.h"
-#include "game/bots/MapConfig.h"
 #include "game/bots/MapObjectManager.h"
 #include "game/bots/PaetronState.h"
 #include "game/bots/PrepareNextAttack.h"
 #include "game/bots/TimeManager.h"
 #include "game/bots/TryingReachPlayerState.h"
-#include "game/player/IDieable.h"
-#include "game/player/SC_FPSController.h"
+#include "game/level/MapConfig.h"
+#include "game/state/GameAssets.h"
 #include "game/state/GameData.h"
 #include "game/state/GameTags.h"
+#include "game/state/IPlayer.h"
 #include "game/state/ListBotSO.h"
 #include "game/state/TuningAssets.h"
-#include "game/state/GameAssets.h"
 
 namespace {
 
@@ -235,13 +234,8 @@ void BaseBotController::ClearTarget() {
 }
 
 void BaseBotController::SetTargetPlayer() {
-    const MapObjectManager* objects = MapObjectManager::instance.get();
-    const SC_FPSController* player = objects ? objects->player.get() : nullptr;
-    if (!player) {
-        player = SC_FPSController::instance.get();
-    }
-    if (player) {
-        SetDestination(player->transform().position());
+    if (IPlayer* player = MapObjectManager::Player()) {
+        SetDestination(player->GetSceneObject().transform().position());
     }
 }
 
@@ -249,9 +243,9 @@ void BaseBotController::SetCurrTarget(IDieable& target) {
     SetTarget(&target);
 }
 
-SC_FPSController* BaseBotController::GetCurrTarget() const {
+IPlayer* BaseBotController::GetCurrTarget() const {
     IDieable* target = Target();
-    return target ? target->GetSceneObject().GetComponent<SC_FPSController>() : nullptr;
+    return target ? target->GetSceneObject().GetComponent<IPlayer>() : nullptr;
 }
 
 bool BaseBotController::StillSeeTarget(const engine::SceneObject& target) const {
@@ -263,7 +257,7 @@ void BaseBotController::AttackPlayer(engine::SceneObject* target) {
         return;
     }
     try {
-        SC_FPSController* player = target->GetComponent<SC_FPSController>();
+        IPlayer* player = target->GetComponent<IPlayer>();
         if (!player) {
             throw std::runtime_error("no player on the object");
         }

@@ -16,10 +16,10 @@ class SphereCollider;
 class BaseBotState;
 class ChasingState;
 class IDieable;
+class IPlayer;
 class IdleState;
 class PaetronState;
 class PrepareNextAttack;
-class SC_FPSController;
 class TryingReachPlayerState;
 struct ListBotSO;
 
@@ -89,7 +89,7 @@ public:
     void SetTargetPlayer();
     void SetCurrTarget(IDieable& target);
     // The current target as the player; null for an ally or no target.
-    SC_FPSController* GetCurrTarget() const;
+    IPlayer* GetCurrTarget() const;
     // Closer than lostTargetDistance.
     bool StillSeeTarget(const engine::SceneObject& target) const;
     // The hit box touched the player: one strike, then the pause. Failures are logged.

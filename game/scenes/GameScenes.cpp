@@ -12,8 +12,10 @@
 #include "game/bots/BotManager.h"
 #include "game/bots/CheatButton.h"
 #include "game/bots/CheatPanel.h"
+#include "game/bots/MapObjectManager.h"
 #include "game/bots/NextBotTemplate.h"
 #include "game/bots/TestInputSystem.h"
+#include "game/bots/TimeManager.h"
 #include "game/bots/TimeScaleDebug.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
@@ -105,6 +107,11 @@ bool& DebugLogTools() {
     return on;
 }
 
+void AddNextBotManagers() {
+    engine::CreateObject("TimeManager").AddComponent<TimeManager>();
+    engine::CreateObject("MapObjectManager").AddComponent<MapObjectManager>();
+}
+
 void AddGlobalGameManager(TuningAssets* assets) {
     auto& manager = engine::CreateObject("GlobalGameManager").AddComponent<GlobalGameManager>();
     if (assets) {
@@ -127,6 +134,7 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
         list.push_back({name, [name](engine::Scene&) {
                             AddGlobalGameManager(TuningAssets::Shared());
                             if (LevelLibrary::BuildScene(name)) {
+                                AddNextBotManagers();
                                 PlayerTemplate::Spawn(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
                                 AddBotManager(*LevelLibrary::Get(name).value());
                                 AddBotLoader(TuningAssets::Shared());

@@ -10,7 +10,7 @@
 #include "game/bots/BaseBotController.h"
 #include "game/bots/MapObjectManager.h"
 #include "game/bots/NextBotTemplate.h"
-#include "game/player/IDieable.h"
+#include "game/state/IDieable.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
 #include "game/scenes/GameScenes.h"
