@@ -3,7 +3,7 @@
 #include <glm/vec4.hpp>
 #include <memory>
 
-#include "engine/core/Component.h"
+#include "engine/render/RenderComponent.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -12,7 +12,7 @@ namespace engine {
 // forward axis. Its pose follows the Animator on the same object: the current state's name picks
 // idle, walk, run or die ("idle", "walk", "run", "die"; anything else is idle), and the state's time
 // drives the swing. Plain data: the renderer reads it when there is a window.
-class CharacterFigure : public Component {
+class CharacterFigure : public RenderComponent<CharacterFigure> {
 public:
     glm::vec4 color{0.8f, 0.6f, 0.4f, 1.0f};
     // Optional picture for the figure's front (the character's portrait on its chest and face).
