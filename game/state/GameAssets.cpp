@@ -1,9 +1,12 @@
 #include "game/state/GameAssets.h"
 
 #include "engine/core/AssetPaths.h"
+#include "engine/render/TextureFolders.h"
 
 void GameAssets::Configure(const std::string& assetsDir) {
     engine::AssetPaths::SetRoots({assetsDir, GeneratedDir()});
+    engine::TextureFolders::SetUI(UI_TEXTURES);
+    engine::TextureFolders::SetSurfaces(SURFACE_TEXTURES);
 }
 
 std::string GameAssets::Path(std::string_view relative) {

@@ -19,6 +19,7 @@
 #include "engine/render/FullScreenEffect.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextureFolders.h"
 #include "engine/render/gl/FigurePose.h"
 #include "engine/render/gl/GLMesh.h"
 #include "engine/render/gl/GLMeshCache.h"
@@ -270,7 +271,7 @@ void SceneRenderer::Impl::Gather() {
         fd.figure = f;
         fd.world = f->transform().localToWorldMatrix();
         if (const Animator* a = f->sceneObject().GetComponent<Animator>(); a && a->enabled()) {
-            fd.motion = FigurePose::MotionOf(a->currentStateName());
+            fd.motion = FigurePose::MotionOf(a->currentStateName(), f->motionStates);
             fd.time = a->stateTime();
         } else {
             fd.time = static_cast<float>(Time::time());
@@ -544,10 +545,7 @@ const SceneRenderer::Stats& SceneRenderer::stats() const {
 }
 
 std::string SceneRenderer::TexturePath(std::string_view texture) {
-    if (texture.find_first_of("/.") != std::string_view::npos) {
-        return std::string(texture);
-    }
-    return "textures/surfaces/" + std::string(texture) + ".png";
+    return TextureFolders::SurfacePath(texture);
 }
 
 void SceneRenderer::Draw(const Camera* camera, int width, int height) {

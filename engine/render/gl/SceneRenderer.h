@@ -45,8 +45,8 @@ public:
     };
     const Stats& stats() const;
 
-    // A mesh renderer's texture value as a path: "brick" -> "textures/surfaces/brick.png"; a value
-    // with '/' or '.' is a path already.
+    // A mesh renderer's texture value as a path: "brick" -> "brick.png" in the surfaces folder
+    // (TextureFolders); a value with '/' or '.' is a path already.
     static std::string TexturePath(std::string_view texture);
 
 private:

@@ -5,6 +5,8 @@
 #include "game/player/AnimatorControllers.h"
 #include "game/player/CamAnimatorControl.h"
 #include "game/player/PlayerAnimatorControl.h"
+#include "engine/render/CharacterFigure.h"
+#include "support/PlayerWorld.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -97,4 +99,32 @@ TEST_F(AnimatorControlTest, WithoutAnAnimatorItLogsHerreAndCarriesOn) {
     EXPECT_FALSE(control.FindAnimation("Die"));
     EXPECT_EQ(log.Count(LogLevel::Info, "HERRE"), 1);
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// The figure on each character model names the states of that model's own state machine, so every
+// motion the player plays shows on the figure and none falls back to standing still.
+TEST(PlayerModels, EachFiguresMotionStatesAreTheStatesItsAnimatorPlays) {
+    PlayerWorld w;
+    ASSERT_TRUE(w.error.empty()) << w.error;
+    w.Begin();
+    ASSERT_FALSE(w.models.empty());
+    for (PlayerAnimatorControl* model : w.models) {
+        model->sceneObject().SetActive(true);
+    }
+    for (PlayerAnimatorControl* model : w.models) {
+        const auto* figure = model->sceneObject().GetComponent<CharacterFigure>();
+        ASSERT_NE(figure, nullptr);
+        Animator& animator = *model->sceneObject().GetComponent<Animator>();
+        const struct {
+            const char* trigger;
+            const std::string& state;
+        } cases[] = {{"Walk", figure->motionStates.walk},
+                     {"Run", figure->motionStates.run},
+                     {"Die", figure->motionStates.die}};
+        for (const auto& c : cases) {
+            animator.SetTrigger(c.trigger);
+            w.world.Frame();
+            EXPECT_EQ(animator.currentStateName(), c.state) << model->sceneObject().name << " " << c.trigger;
+        }
+    }
 }
