@@ -1,9 +1,7 @@
 #include "game/bots/BaseBotController.h"
 
 #include <charconv>
-#include <exception>
 #include <glm/geometric.hpp>
-#include <stdexcept>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -256,28 +254,23 @@ void BaseBotController::AttackPlayer(engine::SceneObject* target) {
     if (!target) {
         return;
     }
-    try {
-        IPlayer* player = target->GetComponent<IPlayer>();
-        if (!player) {
-            throw std::runtime_error("no player on the object");
-        }
-        player->GetHit(botConfig->damage, sceneObject());
-        ChangeToPrepareNextAttack();
-    } catch (const std::exception&) {
+    IPlayer* player = target->GetComponent<IPlayer>();
+    if (!player) {
+        // Tagged as the player without being one: no strike, no pause.
         engine::Log::Error("HERE " + target->name);
+        return;
     }
+    player->GetHit(botConfig->damage, sceneObject());
+    ChangeToPrepareNextAttack();
 }
 
 void BaseBotController::AttackPlayerAlly(engine::SceneObject* target) {
     if (!target) {
         return;
     }
-    try {
-        // Hook: AllyController::GetHit(damage, this nextbot's object), found on the target or its parents.
-        ChangeToPrepareNextAttack();
-    } catch (const std::exception&) {
-        engine::Log::Error("Exception when attack " + target->name);
-    }
+    // Hook: AllyController::GetHit(damage, this nextbot's object), found on the target or its parents;
+    // with no ally there: Log::Error("Exception when attack " + target->name), no strike, no pause.
+    ChangeToPrepareNextAttack();
 }
 
 void BaseBotController::SetBotConfig(int /*id*/) {

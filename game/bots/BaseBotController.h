@@ -92,7 +92,8 @@ public:
     IPlayer* GetCurrTarget() const;
     // Closer than lostTargetDistance.
     bool StillSeeTarget(const engine::SceneObject& target) const;
-    // The hit box touched the player: one strike, then the pause. Failures are logged.
+    // The hit box touched the player: one strike, then the pause. An object without a player on it
+    // is logged ("HERE <name>") and skipped.
     void AttackPlayer(engine::SceneObject* target);
     void AttackPlayerAlly(engine::SceneObject* target);
     // Takes the record of GameData::botId whatever the id; the roster must hold that index.

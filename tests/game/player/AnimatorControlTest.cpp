@@ -101,6 +101,21 @@ TEST_F(AnimatorControlTest, WithoutAnAnimatorItLogsHerreAndCarriesOn) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
+// An animator that goes after its parameters were fetched: each request says so once and does nothing.
+TEST_F(AnimatorControlTest, AnAnimatorThatIsGoneLaterIsLoggedOncePerRequest) {
+    PlayerAnimatorControl& control = Body(AnimatorControllers::Character());
+    world.Frame();
+    ASSERT_TRUE(control.parametersCached);
+    Destroy(*control.animator);
+    world.Frame();
+    ASSERT_FALSE(control.animator);
+    LogCapture log;
+    EXPECT_EQ(control.SetTrigger("Run"), 0.0f);
+    control.ClearAllTrigger();
+    EXPECT_EQ(log.Count(LogLevel::Info, "HERRE"), 2);
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
 // The figure on each character model names the states of that model's own state machine, so every
 // motion the player plays shows on the figure and none falls back to standing still.
 TEST(PlayerModels, EachFiguresMotionStatesAreTheStatesItsAnimatorPlays) {
