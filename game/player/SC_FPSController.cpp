@@ -663,8 +663,12 @@ void SC_FPSController::TellAlliesOfDeath() {}
 // Hook: AllyManager::AIRevive(), when an AllyManager exists.
 void SC_FPSController::TellAlliesOfRevival() {}
 // The level's nextbot registry listens (MapObjectManager: their sounds stop and come back).
-void SC_FPSController::SilenceBots() { PlayerLookup::OnPlayerDie().Invoke(); }
-void SC_FPSController::ResumeBotSounds() { PlayerLookup::OnPlayerRevive().Invoke(); }
+void SC_FPSController::SilenceBots() {
+    PlayerLookup::OnPlayerDie().Invoke();
+}
+void SC_FPSController::ResumeBotSounds() {
+    PlayerLookup::OnPlayerRevive().Invoke();
+}
 // Hook: the round Timer's `stopped` := false.
 void SC_FPSController::ResumeRoundClock() {}
 // Hook: SpawnCoinController::CollectCoin(coin).

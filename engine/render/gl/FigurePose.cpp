@@ -27,8 +27,7 @@ glm::mat4 Block(glm::vec3 center, glm::vec3 size) {
 
 } // namespace
 
-FigurePose::Motion FigurePose::MotionOf(std::string_view stateName,
-                                        const CharacterFigure::MotionStates& states) {
+FigurePose::Motion FigurePose::MotionOf(std::string_view stateName, const CharacterFigure::MotionStates& states) {
     if (stateName.empty()) {
         return Motion::Idle;
     }

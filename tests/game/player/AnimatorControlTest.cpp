@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/CharacterFigure.h"
 #include "game/player/AnimatorControllers.h"
 #include "game/player/CamAnimatorControl.h"
 #include "game/player/PlayerAnimatorControl.h"
-#include "engine/render/CharacterFigure.h"
 #include "support/PlayerWorld.h"
 #include "support/TestWorld.h"
 
