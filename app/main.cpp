@@ -41,6 +41,8 @@
 
 namespace {
 
+constexpr const char* WINDOW_TITLE = "Facechase";
+
 struct Options {
     bool headless = false;
     std::string scene = std::string(SceneName::SCENE_NEXTBOT_SCHOOL);
@@ -198,7 +200,7 @@ bool LoadRound(engine::Engine& engine, const Options& options, bool personPlays)
 // The exit code; none when no window can be opened, so the caller can fall back to a headless round.
 std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& store) {
     std::string error;
-    auto app = engine::DesktopApp::Create(&store, &error);
+    auto app = engine::DesktopApp::Create(WINDOW_TITLE, &store, &error);
     if (!app) {
         engine::Log::Warning("no window (" + error + "): playing a headless demo round");
         return std::nullopt;

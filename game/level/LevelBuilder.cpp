@@ -10,10 +10,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/bots/MapConfig.h"
-#include "game/bots/MapObjectManager.h"
-#include "game/bots/SpecialArea.h"
 #include "game/level/LevelInfo.h"
+#include "game/level/MapConfig.h"
+#include "game/level/SpecialArea.h"
 #include "game/level/WorldSystems.h"
 #include "game/round/Door.h"
 
@@ -137,8 +136,8 @@ void AddDoors(const LevelData& level, engine::Transform& parent) {
     }
 }
 
-// The markers, the level's shape for the nextbots (rectangle, special areas, floors) and the
-// nextbot registry.
+// The markers and the level's shape for the nextbots (rectangle, special areas, floors). The
+// nextbots' own managers come with the round's objects, after the level.
 void AddMarkers(const LevelData& level, engine::Transform& parent) {
     SceneObject& start = Marker("Player Start", level.playerStart, parent);
     start.transform().SetRotation(Yaw(level.playerYaw));
@@ -166,8 +165,6 @@ void AddMarkers(const LevelData& level, engine::Transform& parent) {
         special.ReplacePointTransform = Marker("Replace Point", a.replacePoint, area.transform());
         map.SpecialAreas.emplace_back(&special);
     }
-    // Before any nextbot spawns: they register here. It uses the player singleton.
-    Marker("MapObjectManager", glm::vec3(0.0f), parent).AddComponent<MapObjectManager>();
 }
 
 // Every marker the game spawns things at must stand on the mesh.

@@ -136,6 +136,8 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
             SceneObject& model = CreateObject("Model " + character->id, &models.transform());
             model.AddComponent<engine::Animator>().runtimeAnimatorController = AnimatorControllers::Character();
             auto& figure = model.AddComponent<engine::CharacterFigure>();
+            figure.motionStates = {AnimatorControllers::WALK_STATE, AnimatorControllers::RUN_STATE,
+                                   AnimatorControllers::DIE_STATE};
             if (!character->sprite.empty()) {
                 figure.skin = engine::Texture::FromFile(GameAssets::Path(character->sprite));
             }

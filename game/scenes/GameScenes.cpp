@@ -12,6 +12,7 @@
 #include "game/bots/BotManager.h"
 #include "game/bots/CheatButton.h"
 #include "game/bots/CheatPanel.h"
+#include "game/bots/MapObjectManager.h"
 #include "game/bots/NextBotTemplate.h"
 #include "game/bots/TestInputSystem.h"
 #include "game/bots/TimeManager.h"
@@ -112,6 +113,8 @@ bool& DebugLogTools() {
     return on;
 }
 
+void AddNextBotManagers() { engine::CreateObject("MapObjectManager").AddComponent<MapObjectManager>(); }
+
 void AddGlobalGameManager(TuningAssets* assets) {
     auto& manager = engine::CreateObject("GlobalGameManager").AddComponent<GlobalGameManager>();
     if (assets) {
@@ -134,6 +137,7 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
         list.push_back({name, [name](engine::Scene&) {
                             AddGlobalGameManager(TuningAssets::Shared());
                             if (LevelLibrary::BuildScene(name)) {
+                                AddNextBotManagers();
                                 AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
                                 AddBotLoader(TuningAssets::Shared());
                                 AddDebugTools();

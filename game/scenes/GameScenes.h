@@ -18,6 +18,10 @@ void AddGlobalGameManager(TuningAssets* assets);
 // run in creation order; the level (built before) holds nothing that reads the record.
 void AddRound(const LevelData& level, TuningAssets* assets);
 
+// The nextbot registry, right after the level is built: before the player and before any
+// nextbot, which registers there.
+void AddNextBotManagers();
+
 // Whether level scenes also carry the two debug components that only write to the log (the time
 // scale every frame, a test button's presses). Off unless asked for: a line a frame floods a trace.
 bool& DebugLogTools();

@@ -1,6 +1,7 @@
 #include "game/state/GameAssets.h"
 
 #include "engine/core/AssetPaths.h"
+#include "engine/render/TextureFolders.h"
 
 GameAssets::Folders GameAssets::Locate(const std::filesystem::path& executableDir) {
     if (!executableDir.empty()) {
@@ -16,6 +17,8 @@ GameAssets::Folders GameAssets::Locate(const std::filesystem::path& executableDi
 
 void GameAssets::Configure(const std::string& assetsDir, const std::string& generatedDir) {
     engine::AssetPaths::SetRoots({assetsDir, generatedDir});
+    engine::TextureFolders::SetUI(UI_TEXTURES);
+    engine::TextureFolders::SetSurfaces(SURFACE_TEXTURES);
 }
 
 std::string GameAssets::Path(std::string_view relative) {

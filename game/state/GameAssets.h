@@ -17,7 +17,11 @@ public:
     // build compiled in.
     static Folders Locate(const std::filesystem::path& executableDir);
 
-    // Sets the roots to `assetsDir` and `generatedDir`.
+    // The folders bare texture names are looked up in (for the renderer's TextureFolders).
+    static constexpr const char* UI_TEXTURES = "textures/ui";
+    static constexpr const char* SURFACE_TEXTURES = "textures/surfaces";
+
+    // Sets the roots to `assetsDir` and `generatedDir`, and the texture folders.
     static void Configure(const std::string& assetsDir, const std::string& generatedDir = GeneratedDir());
     // The full path of a file named relative to the assets (e.g. "sounds/bots/meo.wav"); uses the
     // built-in folders when Configure was never called.

@@ -13,6 +13,7 @@
 #include "engine/core/AssetPaths.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureFolders.h"
 #include "engine/render/gl/FontLibrary.h"
 #include "engine/render/gl/QuadBatch.h"
 #include "engine/render/gl/RichText.h"
@@ -130,8 +131,7 @@ unsigned UIRenderer::Impl::SpriteTexture(const std::string& sprite) {
     if (auto it = sprites.find(sprite); it != sprites.end()) {
         return it->second;
     }
-    const bool bare = sprite.find_first_of("/.") == std::string::npos;
-    const unsigned texture = textures.Get(bare ? "textures/ui/" + sprite + ".png" : sprite);
+    const unsigned texture = textures.Get(TextureFolders::UIPath(sprite));
     sprites.emplace(sprite, texture);
     return texture;
 }
@@ -140,7 +140,7 @@ void UIRenderer::Impl::Sprite(BuiltIn which, glm::vec2 min, glm::vec2 max, glm::
     Look& look = looks[which];
     if (!look.resolved) {
         look.resolved = true;
-        const std::string path = std::string("textures/ui/") + BUILT_IN_NAMES[which] + ".png";
+        const std::string path = TextureFolders::UIPath(BUILT_IN_NAMES[which]);
         std::error_code ec;
         if (std::filesystem::exists(AssetPaths::Resolve(path), ec)) {
             look.texture = textures.Get(path);
