@@ -205,6 +205,7 @@ std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& s
         engine::Log::Warning("no window (" + error + "): playing a headless demo round");
         return std::nullopt;
     }
+    app->input().BindKeyToButton(engine::Key::Space, "Jump");
     std::unique_ptr<engine::AudioBackend> sound = engine::SdlMixerBackend::Create(&error);
     if (!sound) {
         engine::Log::Warning("no sound device (" + error + "): playing silently");

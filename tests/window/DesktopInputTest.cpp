@@ -184,6 +184,7 @@ TEST_F(DesktopInputTest, KeyboardSteersTheJoystickAndPressesButtonsButATouchWins
     SceneObject& canvas = world.Canvas();
     Joystick& stick = world.Add<Joystick>(canvas, {{100, 100}, {300, 200}}, "stick");
     world.Add<TouchButton>(canvas, {{900, 100}, {1000, 200}}, "jump").buttonName = "Jump";
+    desktop.BindKeyToButton(Key::Space, "Jump");
     const float diagonal = 1.0f / std::sqrt(2.0f);
 
     Feed(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W));
