@@ -124,3 +124,44 @@ TEST(Levels, TheNavigationMeshIsCachedByFileAndRebuiltWhenTheCacheIsBroken) {
     EXPECT_FALSE(third.value().navFromCache);
     EXPECT_EQ(log.Count(LogLevel::Warning, "rebuilding"), 1);
 }
+
+TEST(Levels, ACachedMeshThatDoesNotFitTheLevelIsRebuiltAndTheWarningNamesTheCache) {
+    auto other = [](auto edit) {
+        auto data = TwoRoomsWithADoor();
+        edit(*data);
+        return data;
+    };
+    const struct {
+        const char* name;
+        std::shared_ptr<LevelData> level;
+        const char* reason;
+    } cases[] = {
+        {"another agent", other([](LevelData& l) { l.agent.radius = 0.4f; }), "another agent"},
+        {"no door", other([](LevelData& l) { l.doors.clear(); }), "door volumes"},
+        // A room the cached mesh never covered, with a coin in it.
+        {"a marker off the cached mesh", other([](LevelData& l) {
+             l.boxes.push_back({"annex", {30, -0.25f, 0}, {20, 0.5f, 20}, glm::vec3(0.5f), "Untagged", "", 0.0f});
+             l.boxes.push_back({"gap", {20, 1.5f, 0}, {0.5f, 3, 0.5f}, glm::vec3(0.5f), "Wall", "", 0.0f});
+             l.coinSpawnPoints[9] = {30, 0, 0};
+         }),
+         "coinSpawnPoints[9]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        TestWorld world;
+        WorldSystems systems(world.engine);
+        ASSERT_TRUE(LevelBuilder::Build(TwoRoomsWithADoor(), systems, "TwoRooms.json", dir.path(), "key"));
+        LogCapture log;
+        auto built = LevelBuilder::Build(c.level, systems, "TwoRooms.json", dir.path(), "key");
+        ASSERT_TRUE(built) << built.error();
+        EXPECT_FALSE(built.value().navFromCache);
+        const std::string cache = (dir.path() / "key.navmesh").string();
+        ASSERT_EQ(log.Count(LogLevel::Warning, "Navigation cache " + cache + " is unusable"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, c.reason), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        auto again = LevelBuilder::Build(c.level, systems, "TwoRooms.json", dir.path(), "key");
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again.value().navFromCache) << "the rebuilt mesh replaced the cache";
+    }
+}
