@@ -102,10 +102,10 @@ int DescribeLevel(const std::string& name) {
     WorldSystems systems(engine);
     engine.scenes().SetBuildList(GameBuildList());
     const auto started = std::chrono::steady_clock::now();
-    engine.LoadSceneNow(name);
+    const bool loaded = engine.LoadSceneNow(name);
     const double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    if (!LevelLibrary::lastError().empty()) {
+    if (!loaded || !LevelLibrary::lastError().empty() || !systems.nav()) {
         return 1; // the load logged its one line
     }
     const LevelData& level = *LevelLibrary::Get(name).value();
@@ -174,8 +174,8 @@ bool LoadRound(engine::Engine& engine, const Options& options, bool personPlays)
     if (!personPlays || mode != Autopilot::Mode::Idle) {
         engine.scenes().sceneLoaded.Subscribe([mode](engine::Scene&) { AttachAutopilot(mode); });
     }
-    engine.LoadSceneNow(options.scene);
-    return LevelLibrary::lastError().empty();
+    // A build that threw is a failed load too.
+    return engine.LoadSceneNow(options.scene) && LevelLibrary::lastError().empty();
 }
 
 // Plays the level in a desktop window until it is closed: a person plays (or the autopilot, when

@@ -125,12 +125,19 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
     for (int map = 0; map < SceneName::MAP_COUNT; ++map) {
         const std::string name(*SceneName::ForMap(map));
         list.push_back({name, [name](engine::Scene&) {
-                            AddGlobalGameManager(TuningAssets::Shared());
-                            if (LevelLibrary::BuildScene(name)) {
-                                PlayerTemplate::Spawn(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
-                                AddBotManager(*LevelLibrary::Get(name).value());
-                                AddBotLoader(TuningAssets::Shared());
-                                AddDebugTools();
+                            LevelLibrary::ClearError();
+                            try {
+                                AddGlobalGameManager(TuningAssets::Shared());
+                                if (LevelLibrary::BuildScene(name)) {
+                                    PlayerTemplate::Spawn(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
+                                    AddBotManager(*LevelLibrary::Get(name).value());
+                                    AddBotLoader(TuningAssets::Shared());
+                                    AddDebugTools();
+                                }
+                            } catch (const std::exception& e) {
+                                // The engine logs it and fails the load; the level keeps it as its error.
+                                LevelLibrary::RecordError("Level '" + name + "' could not be built: " + e.what());
+                                throw;
                             }
                         }});
     }

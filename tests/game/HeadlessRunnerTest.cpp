@@ -155,3 +155,21 @@ TEST(HeadlessRunner, ABrokenLevelFileStopsTheLoadWithItsMessage) {
             << run.out;
     }
 }
+
+// The level file is read inside the scene build for --describe-level, so a fault the reader
+// throws on reaches the engine's build guard.
+TEST(HeadlessRunner, ALevelWhoseSceneBuildThrowsIsAFailedLoad) {
+    TempDir dir;
+    std::ifstream shipped(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels" / "Map3.json");
+    std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const std::string key = "\"secondFloorY\":";
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + key.size(), " 1e999, \"x\":");
+    std::ofstream(dir.path() / "Map3.json") << text;
+    RunResult run = Facechase("--describe-level Map3 --levels-dir " + dir.path().string() + " --data-dir " +
+                              dir.path().string());
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_EQ(LineCount(run.out), 1) << run.out;
+    EXPECT_NE(run.out.find("Map3"), std::string::npos) << run.out;
+}

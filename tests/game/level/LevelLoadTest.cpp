@@ -7,6 +7,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CharacterMover.h"
 #include "game/level/LevelLibrary.h"
+#include "game/scenes/GameScenes.h"
 #include "support/LevelFixture.h"
 #include "support/TempDir.h"
 
@@ -164,4 +165,17 @@ TEST(Levels, ACachedMeshThatDoesNotFitTheLevelIsRebuiltAndTheWarningNamesTheCach
         ASSERT_TRUE(again);
         EXPECT_TRUE(again.value().navFromCache) << "the rebuilt mesh replaced the cache";
     }
+}
+
+TEST(Levels, ALevelSceneWhoseBuildThrowsKeepsTheFailureAsTheLevelsError) {
+    TempDir dir;
+    std::ofstream(dir.path() / "Map3.json") << R"({"name": 1e999})";
+    LevelLibrary::Configure(dir.path());
+    TestWorld world;
+    WorldSystems systems(world.engine);
+    world.engine.scenes().SetBuildList(GameBuildList());
+    EXPECT_FALSE(world.engine.LoadSceneNow("Map3"));
+    EXPECT_NE(LevelLibrary::lastError().find("Map3"), std::string::npos) << LevelLibrary::lastError();
+    EXPECT_EQ(systems.nav(), nullptr);
+    LevelLibrary::Configure(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels");
 }
