@@ -84,6 +84,18 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         {"--headless --scene Atlantis", "unknown scene 'Atlantis'"},
         {"--headless --bogus", "--bogus"},
         {"--headless --seconds -3", "--seconds"},
+        // Numbers that would run no frame, run for days, or wrap into another seed.
+        {"--headless --seconds 1e30", "--seconds: must be a number of seconds in (0, 86400]"},
+        {"--headless --seconds nan", "--seconds: must be a number of seconds in (0, 86400]"},
+        {"--headless --seconds inf", "(0, 86400]"},
+        {"--headless --seconds 1e999", "(0, 86400]"},
+        {"--headless --seconds 86400.5", "(0, 86400]"},
+        {"--headless --seconds 0", "(0, 86400]"},
+        {"--headless --seconds 2x", "(0, 86400]"},
+        {"--headless --seed -1", "--seed: must be a whole number in [0, 2^64 - 1]"},
+        {"--headless --seed 18446744073709551616", "[0, 2^64 - 1]"},
+        {"--headless --seed 12345678901234567890123", "[0, 2^64 - 1]"},
+        {"--headless --seed 1.5", "[0, 2^64 - 1]"},
         {"--headless --autopilot sleepwalk", "--autopilot"},
         {"--headless --tuning " + (dir.path() / "missing.json").string(), "missing.json"},
         {"--headless --tuning " + (dir.path() / "bad.json").string(), "maxNextBot"},
@@ -95,7 +107,16 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         EXPECT_NE(run.exitCode, 0) << c.args;
         EXPECT_EQ(LineCount(run.out), 1) << c.args << "\n" << run.out;
         EXPECT_NE(run.out.find(c.fragment), std::string::npos) << c.args << "\n" << run.out;
+        EXPECT_LT(run.out.size(), 200u) << "one short line: " << run.out;
     }
+}
+
+TEST(HeadlessRunner, TheLargestSeedIsAccepted) {
+    TempDir dir;
+    RunResult run = Facechase("--headless --scene MainMenu --seconds 0.5 --seed 18446744073709551615 --data-dir " +
+                              dir.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["seed"].get<std::uint64_t>(), 18446744073709551615ull);
 }
 
 TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
