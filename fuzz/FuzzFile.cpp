@@ -1,5 +1,6 @@
 #include "fuzz/FuzzFile.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -14,9 +15,17 @@ void FuzzFile::QuietLog() {
 
 const fs::path& FuzzFile::Folder() {
     static const fs::path folder = [] {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        // scripts/fuzz names a folder it removes afterwards; libFuzzer does not always run exit handlers.
+        const char* given = std::getenv("FACECHASE_FUZZ_TMP");
+        const fs::path base = given ? fs::path(given)
+                              : fs::exists("/dev/shm") ? fs::path("/dev/shm")
+                                                       : fs::temp_directory_path();
         fs::path dir = base / ("facechase-fuzz-" + std::to_string(getpid()));
         fs::create_directories(dir);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(Folder(), ec);
+        });
         return dir;
     }();
     return folder;

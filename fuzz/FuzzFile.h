@@ -5,7 +5,7 @@
 #include <filesystem>
 
 // The readers under test take files, as the game gives them: each run writes its input to a file
-// in a folder of its own under the temp folder (a RAM disk when there is one).
+// in a folder of its own under $FACECHASE_FUZZ_TMP, else a RAM disk when there is one.
 class FuzzFile {
 public:
     // Quiets the log, so a run that only rejects its input prints nothing.
