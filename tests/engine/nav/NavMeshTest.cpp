@@ -215,6 +215,22 @@ TEST_F(NavMeshBuildTest, KeepingWhatTheSeedsReachDropsTheIslandAndSurvivesASave)
     EXPECT_FALSE(loaded->SamplePosition(ISLAND_CENTER, 0.5f, -1).found);
 }
 
+TEST_F(NavMeshBuildTest, ADoorMeshWithDroppedPolygonsSurvivesASave) {
+    // Islands out of reach: many polygons dropped, so the kept count falls below the door's indices.
+    NavInputGeometry g = TwoRooms();
+    for (int i = 0; i < 6; ++i) {
+        g.AddBox({-25.0f + 10.0f * static_cast<float>(i), 1.0f, -30.0f}, {8, 2, 8});
+        g.AddBox({-25.0f + 10.0f * static_cast<float>(i), 1.0f, 30.0f}, {8, 2, 8});
+    }
+    std::unique_ptr<NavMesh> mesh = Build(g);
+    ASSERT_GT(mesh->KeepReachableFrom({{-8, 0, 0}, {8, 0, 0}}), 0);
+    ASSERT_GT(mesh->VolumePolygonCount(0), 0);
+    std::string error;
+    std::unique_ptr<NavMesh> loaded = NavMesh::Load(mesh->Save(), error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->VolumePolygonCount(0), mesh->VolumePolygonCount(0));
+}
+
 class NavMeshDoorTest : public QuietLog {
 protected:
     std::unique_ptr<NavMesh> rooms = Build(TwoRooms());
