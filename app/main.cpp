@@ -2,6 +2,8 @@
 // window opens) a headless round: a fixed 1/60 s frame, a virtual real clock, a JSON summary line
 // on stdout at the end.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +65,43 @@ struct Options {
     bool debugTools = false;
 };
 
+// A headless round plays at most a day of game time: longer runs are a typo, not a test.
+constexpr double MAX_SECONDS = 86400.0;
+
+// Command-line numbers are checked as text, before CLI11 converts them: a conversion would take
+// "nan" and "1e999", and wrap "-1" or a 23-digit seed into another seed.
+CLI::Validator SecondsCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            const double value = std::strtod(text.c_str(), &end);
+            const bool whole = !text.empty() && end == text.c_str() + text.size() && errno == 0;
+            if (!whole || !(value > 0.0 && value <= MAX_SECONDS)) {
+                return "must be a number of seconds in (0, 86400]";
+            }
+            return {};
+        },
+        "SECONDS in (0, 86400]");
+}
+
+CLI::Validator SeedCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const bool digits = !text.empty() && text.size() <= 20 &&
+                                std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (digits) {
+                errno = 0;
+                std::strtoull(text.c_str(), nullptr, 10);
+            }
+            if (!digits || errno == ERANGE) {
+                return "must be a whole number in [0, 2^64 - 1]";
+            }
+            return {};
+        },
+        "SEED in [0, 2^64 - 1]");
+}
+
 // Exit code 2 is a mistake in the command line, so its line points at the options.
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "facechase: %s%s\n", message.c_str(), code == 2 ? "; see facechase --help" : "");
@@ -119,10 +158,10 @@ int DescribeLevel(const std::string& name) {
     WorldSystems systems(engine);
     engine.scenes().SetBuildList(GameBuildList());
     const auto started = std::chrono::steady_clock::now();
-    engine.LoadSceneNow(name);
+    const bool loaded = engine.LoadSceneNow(name);
     const double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    if (!LevelLibrary::lastError().empty()) {
+    if (!loaded || !LevelLibrary::lastError().empty() || !systems.nav()) {
         return 1; // the load logged its one line
     }
     const LevelData& level = *LevelLibrary::Get(name).value();
@@ -191,8 +230,8 @@ bool LoadRound(engine::Engine& engine, const Options& options, bool personPlays)
     if (!personPlays || mode != Autopilot::Mode::Idle) {
         engine.scenes().sceneLoaded.Subscribe([mode](engine::Scene&) { AttachAutopilot(mode); });
     }
-    engine.LoadSceneNow(options.scene);
-    return LevelLibrary::lastError().empty();
+    // A build that threw is a failed load too.
+    return engine.LoadSceneNow(options.scene) && LevelLibrary::lastError().empty();
 }
 
 // Plays the level in a desktop window until it is closed: a person plays (or the autopilot, when
@@ -287,11 +326,11 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "Run without a window at a fixed 60 frames a second");
     cli.add_option("--scene", options.scene, "Scene to load: MainMenu, Map3, BackDoor or OldSchool");
     cli.add_option("--mode", options.mode, "Game mode: survival or coin")->check(CLI::IsMember({"survival", "coin"}));
-    cli.add_option("--seconds", options.seconds, "Seconds of play before the run ends")
-        ->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", options.seconds, "Seconds of play before the run ends, at most a day")
+        ->check(SecondsCheck());
     cli.add_option("--rounds", options.rounds, "Rounds to play (1 to 1000), the level loaded again after each as a retry does")
         ->check(CLI::Range(1, 1000));
-    cli.add_option("--seed", options.seed, "Seed of the run's randomness");
+    cli.add_option("--seed", options.seed, "Seed of the run's randomness")->check(SeedCheck());
     cli.add_option("--trace", options.trace, "Write the event trace (one JSON object a line) to this file");
     cli.add_option("--trace-logs", options.traceLogs,
                    "Lowest level of log lines the trace carries: info, warning (default), error or none")

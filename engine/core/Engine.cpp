@@ -313,10 +313,11 @@ void Engine::UnloadActive() {
     FlushDestroyed();
 }
 
-void Engine::BuildScene(int buildIndex) {
+bool Engine::BuildScene(int buildIndex) {
     UnloadActive();
     const SceneManager::Entry& entry = _scenes._buildList[static_cast<std::size_t>(buildIndex)];
     _scenes._active = std::make_unique<Scene>(entry.name, buildIndex);
+    bool built = true;
     {
         ObjectBatch batch;
         if (entry.build) {
@@ -324,12 +325,22 @@ void Engine::BuildScene(int buildIndex) {
                 entry.build(*_scenes._active);
             } catch (const std::exception& e) {
                 Log::Error("Exception while building scene '" + entry.name + "': " + e.what());
+                built = false;
+            } catch (...) {
+                Log::Error("Exception while building scene '" + entry.name + "'");
+                built = false;
             }
         }
+    }
+    if (!built) {
+        // Half a scene is no scene: nothing of it stays, and nobody is told it loaded.
+        UnloadActive();
+        return false;
     }
     Trace::Event("scene_loaded", {{"name", entry.name}});
     Scene& loaded = *_scenes._active;
     _scenes.sceneLoaded.Invoke(loaded);
+    return true;
 }
 
 bool Engine::LoadSceneNow(std::string_view name) {
@@ -338,8 +349,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
         Log::Error("Scene '" + std::string(name) + "' is not in the build list");
         return false;
     }
-    BuildScene(index);
-    return true;
+    return BuildScene(index);
 }
 
 void Engine::ApplySceneLoads() {
@@ -353,7 +363,7 @@ void Engine::ApplySceneLoads() {
     }
     std::shared_ptr<SceneLoad> op = next.op;
     _scenes._pending.erase(_scenes._pending.begin());
-    BuildScene(op->buildIndex);
+    op->failed = !BuildScene(op->buildIndex);
     op->progress = 1.0f;
     op->isDone = true;
 }

@@ -56,7 +56,9 @@ public:
     // Destroys every object, the kept ones too (shutdown: before the worlds they live in go).
     void UnloadAll();
 
-    // Loads a scene of the build list right away (start-up and tests). False for unknown names.
+    // Loads a scene of the build list right away (start-up and tests). False for unknown names and
+    // for a build that threw: that is logged, what the build made is destroyed, the active scene is
+    // left empty and sceneLoaded is not called.
     bool LoadSceneNow(std::string_view name);
 
     SceneObject& CreateObject(std::string name, Transform* parent);
@@ -94,7 +96,7 @@ private:
     void MoveToScene(SceneObject& o, Scene& target);
     void ApplySceneLoads();
     void UnloadActive();
-    void BuildScene(int buildIndex);
+    bool BuildScene(int buildIndex);
 
     static inline Engine* _current = nullptr;
 

@@ -41,6 +41,8 @@ struct SceneLoad {
     std::string name;
     int buildIndex = -1;
     bool isDone = false;
+    // The build threw (logged); the active scene is empty.
+    bool failed = false;
     float progress = 0.0f;
 };
 

@@ -15,6 +15,7 @@
 // every count and index in the tile before Detour sees it.
 #include "engine/nav/NavMesh.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -41,6 +42,12 @@ constexpr int MAX_QUERY_NODES = 2048;
 constexpr int VERTS_PER_POLY = 6;
 // Recast's grid for one tile; beyond this a level needs tiles (or coarser cells).
 constexpr long long MAX_GRID_CELLS = 4096LL * 4096LL;
+// Recast keeps polygon vertices as 16-bit cell counts and span tops in 13 bits.
+constexpr double MAX_GRID_SIDE = 65535.0;
+constexpr double MAX_GRID_TALL = 8191.0;
+// The finest cell the builder takes; a built tile is at least this wide.
+constexpr float MIN_TILE_SIDE = 0.1f;
+constexpr float TILE_SLACK = 1.0f;
 
 template <typename T, void (*Free)(T*)> struct RecastDeleter {
     void operator()(T* p) const { Free(p); }
@@ -60,6 +67,15 @@ bool Finite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Inside the world the mesh may cover: squared distances stay far from overflowing a float.
+bool InWorld(float x) {
+    return x >= -NavMesh::MAX_COORDINATE && x <= NavMesh::MAX_COORDINATE;
+}
+
+bool InWorld(glm::vec3 v) {
+    return InWorld(v.x) && InWorld(v.y) && InWorld(v.z);
+}
+
 std::string CheckInput(const NavInputGeometry& g, const NavBuildSettings& s) {
     if (g.vertices.empty() || g.triangles.empty()) {
         return "the geometry has no triangles";
@@ -68,6 +84,9 @@ std::string CheckInput(const NavInputGeometry& g, const NavBuildSettings& s) {
     for (const glm::vec3& v : g.vertices) {
         if (!Finite(v)) {
             return "a vertex is not a finite number";
+        }
+        if (!InWorld(v)) {
+            return "a vertex lies further than " + std::to_string(int(NavMesh::MAX_COORDINATE)) + " m from the origin";
         }
     }
     for (std::size_t i = 0; i < g.triangles.size(); ++i) {
@@ -81,9 +100,11 @@ std::string CheckInput(const NavInputGeometry& g, const NavBuildSettings& s) {
     if (!(s.cellSize >= 0.1f && s.cellSize <= 1.0f) || !(s.cellHeight >= 0.05f && s.cellHeight <= 1.0f)) {
         return "cell size must lie in [0.1, 1] and cell height in [0.05, 1]";
     }
-    if (!(s.agentRadius >= 0.0f) || !(s.agentHeight > 0.0f) || !(s.agentClimb >= 0.0f) ||
-        !(s.agentSlope > 0.0f && s.agentSlope < 90.0f)) {
-        return "the agent needs radius >= 0, height > 0, climb >= 0 and a slope in (0, 90) degrees";
+    constexpr float MOST = NavBuildSettings::MAX_AGENT_SIZE;
+    if (!(s.agentRadius >= 0.0f && s.agentRadius <= MOST) || !(s.agentHeight > 0.0f && s.agentHeight <= MOST) ||
+        !(s.agentClimb >= 0.0f && s.agentClimb <= MOST) || !(s.agentSlope > 0.0f && s.agentSlope < 90.0f)) {
+        return "the agent needs a radius in [0, 12] m, a height in (0, 12] m, a climb in [0, 12] m and a slope in "
+               "(0, 90) degrees";
     }
     if (g.volumes.size() > static_cast<std::size_t>(NavMesh::MAX_VOLUMES)) {
         return std::to_string(g.volumes.size()) + " volumes given; at most " + std::to_string(NavMesh::MAX_VOLUMES);
@@ -92,6 +113,9 @@ std::string CheckInput(const NavInputGeometry& g, const NavBuildSettings& s) {
         if (!Finite(v.center) || !Finite(v.halfExtents) || !std::isfinite(v.yawDegrees) || v.halfExtents.x <= 0 ||
             v.halfExtents.y <= 0 || v.halfExtents.z <= 0) {
             return "a volume needs a finite centre and positive half-extents";
+        }
+        if (!InWorld(v.center) || !InWorld(v.halfExtents) || std::abs(v.yawDegrees) > 360.0f) {
+            return "a volume lies outside the world or turns more than a full turn";
         }
     }
     return {};
@@ -198,8 +222,24 @@ std::string CheckTile(const std::uint8_t* data, std::size_t size) {
             return "the tile has an impossible count";
         }
     }
-    if (h.polyCount < 1 || h.offMeshConCount != 0 || h.offMeshBase != h.polyCount || h.detailMeshCount != h.polyCount) {
+    if (h.polyCount < 1 || h.offMeshConCount != 0 || h.offMeshBase != h.polyCount || h.detailMeshCount != h.polyCount ||
+        h.maxLinkCount < 1) {
         return "the tile's polygon counts do not fit together";
+    }
+    // Queries find tiles by dividing by the tile's width and quantise positions to 16 bits.
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isfinite(h.bmin[axis]) || !std::isfinite(h.bmax[axis]) || !InWorld(h.bmin[axis]) ||
+            !InWorld(h.bmax[axis]) || !(h.bmin[axis] <= h.bmax[axis])) {
+            return "the tile bounds are not finite, in the world and in order";
+        }
+    }
+    if (!(h.bmax[0] - h.bmin[0] >= MIN_TILE_SIDE) || !(h.bmax[2] - h.bmin[2] >= MIN_TILE_SIDE)) {
+        return "the tile is narrower than a cell";
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!(h.bvQuantFactor > 0.0f) || !(double(h.bvQuantFactor) * (double(h.bmax[axis]) - h.bmin[axis]) < 65535.0)) {
+            return "the tile's bounding-volume scale does not fit its bounds";
+        }
     }
     auto align = [](std::size_t n) { return (n + 3) & ~std::size_t(3); };
     const std::size_t headerSize = align(sizeof(dtMeshHeader));
@@ -227,14 +267,23 @@ std::string CheckTile(const std::uint8_t* data, std::size_t size) {
     at += detailTrisSize;
     const auto* nodes = reinterpret_cast<const dtBVNode*>(at);
 
-    for (int i = 0; i < 3 * h.vertCount; ++i) {
-        if (!std::isfinite(verts[i])) {
-            return "a tile vertex is not finite";
+    // Within a cell of the bounds: Detour's own packing leaves vertices a rounding step outside.
+    auto inTile = [&](const float* v) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(v[axis] >= h.bmin[axis] - TILE_SLACK && v[axis] <= h.bmax[axis] + TILE_SLACK)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int i = 0; i < h.vertCount; ++i) {
+        if (!inTile(verts + 3 * i)) {
+            return "a tile vertex is not finite or lies outside the tile";
         }
     }
-    for (int i = 0; i < 3 * h.detailVertCount; ++i) {
-        if (!std::isfinite(detailVerts[i])) {
-            return "a tile detail vertex is not finite";
+    for (int i = 0; i < h.detailVertCount; ++i) {
+        if (!inTile(detailVerts + 3 * i)) {
+            return "a tile detail vertex is not finite or lies outside the tile";
         }
     }
     long long linksNeeded = 0;
@@ -255,13 +304,23 @@ std::string CheckTile(const std::uint8_t* data, std::size_t size) {
             std::size_t(d.triBase) + d.triCount > std::size_t(h.detailTriCount)) {
             return "a tile detail mesh refers past the tile";
         }
+        // Finding the closest point on a polygon walks its detail triangles' boundary edges and
+        // assumes it meets at least one.
+        if (d.triCount < 1) {
+            return "a tile polygon has no detail triangles";
+        }
+        bool boundary = false;
         for (int t = 0; t < d.triCount; ++t) {
             const std::uint8_t* tri = detailTris + 4 * (std::size_t(d.triBase) + t);
             for (int k = 0; k < 3; ++k) {
                 if (tri[k] >= p.vertCount + d.vertCount) {
                     return "a tile detail triangle refers past its polygon";
                 }
+                boundary = boundary || (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) != 0;
             }
+        }
+        if (!boundary) {
+            return "a tile polygon's detail triangles have no boundary edge";
         }
     }
     if (linksNeeded > h.maxLinkCount) {
@@ -272,10 +331,6 @@ std::string CheckTile(const std::uint8_t* data, std::size_t size) {
         if (n >= h.polyCount || (n < 0 && n < -(h.bvNodeCount - i))) {
             return "a tile bounding-volume node refers past the tree";
         }
-    }
-    if (!std::isfinite(h.bvQuantFactor) || !Finite({h.bmin[0], h.bmin[1], h.bmin[2]}) ||
-        !Finite({h.bmax[0], h.bmax[1], h.bmax[2]})) {
-        return "the tile bounds are not finite";
     }
     return {};
 }
@@ -326,13 +381,18 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavInputGeometry& g, const NavBuil
     // the geometry on a whole multiple of the cell height (a hair above, against rounding up),
     // floors at such heights are stored where they are instead of up to a cell above.
     cfg.bmin[1] = (std::floor(cfg.bmin[1] / cfg.ch) - 1.0f + 0.001f) * cfg.ch;
+    // Counted in double first: Recast's own count is a float-to-int conversion.
+    const double width = (double(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs + 0.5;
+    const double depth = (double(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs + 0.5;
+    const double tall = (double(cfg.bmax[1]) - cfg.bmin[1]) / cfg.ch;
+    if (width > MAX_GRID_SIDE || depth > MAX_GRID_SIDE || width * depth > double(MAX_GRID_CELLS) ||
+        tall > MAX_GRID_TALL) {
+        error = "the level is too large for one navigation tile at cell size " + std::to_string(cfg.cs);
+        return nullptr;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width < 1 || cfg.height < 1) {
         error = "the geometry is less than a cell wide, so nothing can stand on it";
-        return nullptr;
-    }
-    if (static_cast<long long>(cfg.width) * cfg.height > MAX_GRID_CELLS) {
-        error = "the level is too large for one navigation tile at cell size " + std::to_string(cfg.cs);
         return nullptr;
     }
 
@@ -563,9 +623,11 @@ int NavMesh::VolumePolygonCount(int index) const {
 
 NavMesh::NavSample NavMesh::SamplePosition(glm::vec3 point, float maxDistance, int areaMask) const {
     NavSample sample{false, point, std::numeric_limits<float>::infinity()};
-    if (!(maxDistance >= 0.0f) || !Finite(point)) {
+    if (!(maxDistance >= 0.0f) || !InWorld(point)) {
         return sample;
     }
+    // A box wider than the world finds nothing more, and Detour walks tile cells across it.
+    maxDistance = std::min(maxDistance, 2.0f * MAX_COORDINATE);
     NavMeshRaw::SetAreaMask(*_filter, areaMask);
     // The box holds the sphere, and the nearest point in the box is the only candidate for it.
     const NavMeshRaw::Nearest nearest = NavMeshRaw::FindNearest(*this, point, glm::vec3(maxDistance), *_filter);
@@ -577,7 +639,7 @@ NavMesh::NavSample NavMesh::SamplePosition(glm::vec3 point, float maxDistance, i
 
 NavMesh::NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, int areaMask) const {
     NavPath path;
-    if (!Finite(from) || !Finite(to)) {
+    if (!InWorld(from) || !InWorld(to)) {
         return path;
     }
     NavMeshRaw::SetAreaMask(*_filter, areaMask);
@@ -703,7 +765,7 @@ std::unique_ptr<NavMesh> NavMesh::Load(const std::vector<std::uint8_t>& bytes, s
     const dtPolyRef base = mesh->_navMesh->getPolyRefBase(SoleTile(*mesh->_navMesh));
     for (auto& list : volumes) {
         for (std::uint32_t& index : list) {
-            if (index >= static_cast<std::uint32_t>(mesh->_polygonCount)) {
+            if (index >= static_cast<std::uint32_t>(SoleTile(*mesh->_navMesh)->header->polyCount)) {
                 error = "a saved navigation volume refers past the mesh";
                 return nullptr;
             }

@@ -31,6 +31,9 @@ public:
     static constexpr std::uint16_t BLOCKED_FLAG = 0x8000;
     // The half-size of the box searched for the mesh around a path's ends and an agent's targets.
     static constexpr float SEARCH_EXTENT = 5.0f;
+    // Geometry, volumes and query points lie within this many metres of the origin on each axis;
+    // points beyond it are never on the mesh.
+    static constexpr float MAX_COORDINATE = 1.0e6f;
 
     struct NavSample {
         bool found = false;

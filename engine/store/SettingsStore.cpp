@@ -39,6 +39,47 @@ std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
+// Text from the file, made safe for a one-line message: control bytes and quotes become escapes.
+std::string Escaped(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\\' || c == '\'') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// SQLite's multi-line report as one line, cut short.
+std::string OneLine(std::string_view text) {
+    constexpr std::size_t kLongest = 200;
+    std::string out;
+    for (char c : text) {
+        const bool space = c == '\n' || c == '\r' || c == '\t';
+        if (space && (out.empty() || out.back() == ' ')) {
+            continue;
+        }
+        out += space ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ') {
+        out.pop_back();
+    }
+    out = Escaped(out);
+    if (out.size() > kLongest) {
+        out.resize(kLongest);
+        out += "...";
+    }
+    return out;
+}
+
 std::string ErrorText(sqlite3* db, int code) {
     return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
 }
@@ -142,12 +183,25 @@ SettingsStore::SettingsStore(const fs::path& file) : _file(file) {
 
     std::string reason;
     bool notAStore = false;
-    if (OpenFile(reason, notAStore, false)) {
+    if (OpenFile(reason, notAStore, OpenMode::Write)) {
         return;
     }
     // A locked-down store still has the player's settings; show them even though saves will fail.
-    if (!notAStore && IsReadOnly(_file) && OpenFile(reason, notAStore, true)) {
+    if (!notAStore && IsReadOnly(_file) && OpenFile(reason, notAStore, OpenMode::Immutable)) {
         return;
+    }
+    // A full disk, or a shared-memory file that cannot grow: the settings can still be read.
+    if (!notAStore && Exists(_file)) {
+        const std::string writeFault = reason;
+        if (OpenFile(reason, notAStore, OpenMode::Snapshot)) {
+            Log::Error("settings store " + Quoted(_file) + ": cannot write to it (" + writeFault +
+                       "); loaded it read-only, settings will not be saved this run");
+            _file.clear();
+            return;
+        }
+        if (!notAStore) {
+            reason = writeFault;
+        }
     }
     if (!notAStore || !Exists(_file)) {
         Log::Error("settings store " + Quoted(_file) + ": cannot open (" + reason +
@@ -159,7 +213,7 @@ SettingsStore::SettingsStore(const fs::path& file) : _file(file) {
         FallBackToMemory();
         return;
     }
-    if (!OpenFile(reason, notAStore, false)) {
+    if (!OpenFile(reason, notAStore, OpenMode::Write)) {
         Log::Error("settings store " + Quoted(_file) + ": cannot create a fresh file (" + reason +
                    "); settings will not be saved this run");
         FallBackToMemory();
@@ -170,7 +224,7 @@ SettingsStore::~SettingsStore() {
     CloseFile(false);
 }
 
-bool SettingsStore::OpenFile(std::string& reason, bool& notAStore, bool readOnly) {
+bool SettingsStore::OpenFile(std::string& reason, bool& notAStore, OpenMode mode) {
     notAStore = false;
     std::error_code ec;
     const fs::file_status status = fs::status(_file, ec);
@@ -199,9 +253,11 @@ bool SettingsStore::OpenFile(std::string& reason, bool& notAStore, bool readOnly
     }
 
     // Without a writable folder there is no -shm for the write-ahead log; immutable reads without one.
-    const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX
-                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const std::string name = readOnly ? "file:" + UriPath(_file) + "?immutable=1" : _file.string();
+    const bool immutable = mode == OpenMode::Immutable;
+    const int flags = immutable               ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX
+                      : mode == OpenMode::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
+                                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    const std::string name = immutable ? "file:" + UriPath(_file) + "?immutable=1" : _file.string();
     int code = sqlite3_open_v2(name.c_str(), &_db, flags, nullptr);
     if (code != SQLITE_OK) {
         reason = ErrorText(_db, code);
@@ -211,6 +267,11 @@ bool SettingsStore::OpenFile(std::string& reason, bool& notAStore, bool readOnly
     sqlite3_extended_result_codes(_db, 1);
     // Another instance may be mid-save; wait for it rather than call the file broken.
     sqlite3_busy_timeout(_db, 1000);
+    if (mode == OpenMode::Snapshot) {
+        // Exclusive locking keeps the write-ahead log's index in memory, so reading it needs no
+        // shared-memory file; the lock lasts only until the values are read.
+        sqlite3_exec(_db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    }
 
     auto fail = [&](int failCode, std::string text) {
         reason = std::move(text);
@@ -230,7 +291,8 @@ bool SettingsStore::OpenFile(std::string& reason, bool& notAStore, bool readOnly
         while ((code = sqlite3_step(check.stmt)) == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
             if (text == nullptr || std::strcmp(text, "ok") != 0) {
-                return fail(SQLITE_CORRUPT, std::string("integrity check failed: ") + (text ? text : "?"));
+                // The first problem is enough to judge the file; SQLite's text may span lines.
+                return fail(SQLITE_CORRUPT, "integrity check failed: " + OneLine(text ? text : "?"));
             }
         }
         if (code != SQLITE_DONE) {
@@ -266,6 +328,18 @@ bool SettingsStore::OpenFile(std::string& reason, bool& notAStore, bool readOnly
         }
     }
 
+    if (mode == OpenMode::Snapshot) {
+        if (tables == 0) {
+            reason = "the file holds no settings";
+            CloseFile(true);
+            return false;
+        }
+        const bool loaded = Load(reason, notAStore);
+        CloseFile(true);
+        return loaded;
+    }
+
+    // From here on the file is written to: a failure says nothing about what it held.
     if (sqlite3_db_readonly(_db, "main") == 1) {
         Log::Warning("settings store " + Quoted(_file) + " is read-only; saving will fail");
     } else {
@@ -311,7 +385,12 @@ bool SettingsStore::OpenFile(std::string& reason, bool& notAStore, bool readOnly
          {Prepared{kUpsert, &_upsert}, Prepared{kDeleteOne, &_deleteOne}, Prepared{kDeleteEvery, &_deleteEvery}}) {
         code = sqlite3_prepare_v3(_db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
         if (code != SQLITE_OK) {
-            return fail(code, ErrorText(_db, code));
+            // A table we just created and could not write is missing: the write failed, not the file.
+            const bool created = tables == 0;
+            std::string text = ErrorText(_db, code);
+            fail(code, created ? "cannot create the settings table: " + text : text);
+            notAStore = notAStore && !created;
+            return false;
         }
     }
 
@@ -351,8 +430,8 @@ bool SettingsStore::Load(std::string& reason, bool& notAStore) {
             }
             // Likely written by a newer build; the row stays in the file untouched.
             const bool known = tag == kIntTag || tag == kFloatTag || tag == kTextTag;
-            Log::Warning("settings store " + Quoted(_file) + ": skipping key '" + key + "'" +
-                         (known ? ": its value does not fit type '" : " of unknown type '") + std::string(tag) + "'");
+            Log::Warning("settings store " + Quoted(_file) + ": skipping key '" + Escaped(key) + "'" +
+                         (known ? ": its value does not fit type '" : " of unknown type '") + Escaped(tag) + "'");
         }
     }
     if (code != SQLITE_DONE) {

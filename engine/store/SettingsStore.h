@@ -16,8 +16,10 @@ namespace engine {
 // The persistent settings store: string keys to int, float or text values.
 // Writes are held in memory until Save(), which commits every change in one transaction, so a
 // process killed during a save leaves each key with its old or its new value.
-// A file that cannot be opened or read as a store is moved aside (renamed with a timestamp),
-// an error is logged, and the store starts empty; the broken file is never overwritten.
+// A file whose content is not a store is moved aside (renamed with a timestamp), an error is
+// logged, and the store starts empty; the broken file is never overwritten. A store that cannot be
+// written (a full disk, a locked-down folder) is never moved aside: its values are loaded when they
+// can be read, and the error says that settings will not be saved this run.
 class SettingsStore {
 public:
     // An in-memory store that is never written to disk (tests, and the fallback before the app
@@ -58,8 +60,11 @@ public:
     using Value = std::variant<int, float, std::string>;
 
 private:
+    // Write: the store as usual. Immutable: reads only, for a folder that cannot be written.
+    // Snapshot: reads the values (and the write-ahead log's) without writing a byte, then closes.
+    enum class OpenMode { Write, Immutable, Snapshot };
     // False with the reason on failure; notAStore tells a broken file from a disk that got in the way.
-    bool OpenFile(std::string& reason, bool& notAStore, bool readOnly);
+    bool OpenFile(std::string& reason, bool& notAStore, OpenMode mode);
     bool Load(std::string& reason, bool& notAStore);
     bool MoveAside(std::string_view reason);
     void CloseFile(bool leaveFileAsIs);

@@ -42,7 +42,25 @@ engine::NavInputGeometry NavGeometry(const LevelData& level, const std::vector<L
     return geometry;
 }
 
-std::unique_ptr<engine::NavMesh> LoadCached(const fs::path& file) {
+engine::NavBuildSettings AgentSettings(const LevelData& level) {
+    engine::NavBuildSettings settings;
+    settings.agentRadius = level.agent.radius;
+    settings.agentHeight = level.agent.height;
+    settings.agentClimb = level.agent.climb;
+    settings.agentSlope = level.agent.slope;
+    return settings;
+}
+
+bool SameSettings(const engine::NavBuildSettings& a, const engine::NavBuildSettings& b) {
+    return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentClimb == b.agentClimb &&
+           a.agentSlope == b.agentSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight;
+}
+
+std::string CheckMarkers(const LevelData& level, const engine::NavMesh& mesh);
+
+// The cached mesh, when it reads back whole and fits the level; otherwise nullptr, with a warning
+// naming the cache when there was one.
+std::unique_ptr<engine::NavMesh> LoadCached(const fs::path& file, const LevelData& level) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return nullptr;
@@ -50,8 +68,17 @@ std::unique_ptr<engine::NavMesh> LoadCached(const fs::path& file) {
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
     auto mesh = engine::NavMesh::Load(bytes, error);
-    if (!mesh) {
+    if (mesh && !SameSettings(mesh->settings(), AgentSettings(level))) {
+        error = "it was built for another agent";
+    } else if (mesh && mesh->volumeCount() != static_cast<int>(level.doors.size())) {
+        error = "it has " + std::to_string(mesh->volumeCount()) + " door volumes for " +
+                std::to_string(level.doors.size()) + " doors";
+    } else if (mesh) {
+        error = CheckMarkers(level, *mesh);
+    }
+    if (!error.empty()) {
         engine::Log::Warning("Navigation cache " + file.string() + " is unusable (" + error + "); rebuilding");
+        return nullptr;
     }
     return mesh;
 }
@@ -201,19 +228,11 @@ LoadResult<LevelBuilder::Report> LevelBuilder::Build(const std::shared_ptr<const
     Report report;
 
     const fs::path cacheFile = cacheDir.empty() || cacheKey.empty() ? fs::path() : cacheDir / (cacheKey + ".navmesh");
-    std::unique_ptr<engine::NavMesh> mesh = cacheFile.empty() ? nullptr : LoadCached(cacheFile);
-    if (mesh && mesh->volumeCount() != static_cast<int>(level->doors.size())) {
-        mesh.reset();
-    }
+    std::unique_ptr<engine::NavMesh> mesh = cacheFile.empty() ? nullptr : LoadCached(cacheFile, *level);
     report.navFromCache = mesh != nullptr;
     if (!mesh) {
-        engine::NavBuildSettings settings;
-        settings.agentRadius = level->agent.radius;
-        settings.agentHeight = level->agent.height;
-        settings.agentClimb = level->agent.climb;
-        settings.agentSlope = level->agent.slope;
         std::string error;
-        mesh = engine::NavMesh::Build(NavGeometry(*level, solids), settings, error);
+        mesh = engine::NavMesh::Build(NavGeometry(*level, solids), AgentSettings(*level), error);
         if (!mesh) {
             systems.SetNavMesh(nullptr);
             return Result::Fail(fileName + ": cannot build the navigation mesh (" + error + ")");

@@ -104,3 +104,4 @@ LoadResult<LevelBuilder::Report> LevelLibrary::BuildScene(std::string_view name)
 
 const std::string& LevelLibrary::lastError() { return State().lastError; }
 void LevelLibrary::ClearError() { State().lastError.clear(); }
+void LevelLibrary::RecordError(std::string message) { State().lastError = std::move(message); }

@@ -23,4 +23,6 @@ public:
     static LoadResult<LevelBuilder::Report> BuildScene(std::string_view name);
     static const std::string& lastError();
     static void ClearError();
+    // Keeps a failure of the level's scene build that was logged elsewhere (an exception).
+    static void RecordError(std::string message);
 };

@@ -1,5 +1,6 @@
 #include "game/scenes/GameScenes.h"
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -124,6 +125,17 @@ void AddGlobalGameManager(TuningAssets* assets) {
     }
 }
 
+void BuildLevelScene(const std::string& name, const std::function<void()>& build) {
+    LevelLibrary::ClearError();
+    try {
+        build();
+    } catch (const std::exception& e) {
+        // The engine logs it and fails the load; the level keeps it as its error.
+        LevelLibrary::RecordError("Level '" + name + "' could not be built: " + e.what());
+        throw;
+    }
+}
+
 std::vector<engine::SceneManager::Entry> GameBuildList() {
     std::vector<engine::SceneManager::Entry> list;
     list.push_back({std::string(SceneName::SCENE_MENU), [](engine::Scene&) {
@@ -135,13 +147,15 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
     for (int map = 0; map < SceneName::MAP_COUNT; ++map) {
         const std::string name(*SceneName::ForMap(map));
         list.push_back({name, [name](engine::Scene&) {
-                            AddGlobalGameManager(TuningAssets::Shared());
-                            if (LevelLibrary::BuildScene(name)) {
-                                AddNextBotManagers();
-                                AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
-                                AddBotLoader(TuningAssets::Shared());
-                                AddDebugTools();
-                            }
+                            BuildLevelScene(name, [&name] {
+                                AddGlobalGameManager(TuningAssets::Shared());
+                                if (LevelLibrary::BuildScene(name)) {
+                                    AddNextBotManagers();
+                                    AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
+                                    AddBotLoader(TuningAssets::Shared());
+                                    AddDebugTools();
+                                }
+                            });
                         }});
     }
     return list;

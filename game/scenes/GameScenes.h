@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -9,6 +11,10 @@ struct LevelData;
 
 // The game's build list: the menu scene, then the three levels in map-id order.
 std::vector<engine::SceneManager::Entry> GameBuildList();
+
+// Runs a level scene's `build`. Whatever it throws is kept as the level's error (LevelLibrary) and
+// passed on, so the engine fails the load and nothing of the scene stays.
+void BuildLevelScene(const std::string& name, const std::function<void()>& build);
 
 // The game manager every scene carries, wired to the tuning records.
 void AddGlobalGameManager(TuningAssets* assets);

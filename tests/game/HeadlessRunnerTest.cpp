@@ -91,6 +91,18 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         {"--headless --scene Atlantis", "unknown scene 'Atlantis'", 2},
         {"--headless --bogus", "--bogus", 2},
         {"--headless --seconds -3", "--seconds", 2},
+        // Numbers that would run no frame, run for days, or wrap into another seed.
+        {"--headless --seconds 1e30", "--seconds: must be a number of seconds in (0, 86400]", 2},
+        {"--headless --seconds nan", "--seconds: must be a number of seconds in (0, 86400]", 2},
+        {"--headless --seconds inf", "(0, 86400]", 2},
+        {"--headless --seconds 1e999", "(0, 86400]", 2},
+        {"--headless --seconds 86400.5", "(0, 86400]", 2},
+        {"--headless --seconds 0", "(0, 86400]", 2},
+        {"--headless --seconds 2x", "(0, 86400]", 2},
+        {"--headless --seed -1", "--seed: must be a whole number in [0, 2^64 - 1]", 2},
+        {"--headless --seed 18446744073709551616", "[0, 2^64 - 1]", 2},
+        {"--headless --seed 12345678901234567890123", "[0, 2^64 - 1]", 2},
+        {"--headless --seed 1.5", "[0, 2^64 - 1]", 2},
         {"--headless --autopilot sleepwalk", "--autopilot", 2},
         {"--headless --trace-logs loud", "--trace-logs", 2},
         {"--describe-level Atlantis", "unknown level 'Atlantis'", 2},
@@ -111,6 +123,7 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         EXPECT_NE(run.out.find(c.fragment), std::string::npos) << c.args << "\n" << run.out;
         EXPECT_EQ(run.out.find("see facechase --help") != std::string::npos, c.code == 2) << c.args << "\n" << run.out;
         EXPECT_FALSE(std::filesystem::exists(trace)) << c.args << ": a failed start leaves no trace file";
+        EXPECT_LT(run.out.size(), 200u) << "one short line: " << run.out;
     }
 }
 
@@ -192,6 +205,14 @@ TEST(HeadlessRunner, TheTraceCarriesLogLinesFromTheChosenLevel) {
         EXPECT_EQ(levels, c.levels) << c.flag;
         EXPECT_EQ(touchCount, c.levels.contains("info")) << c.flag;
     }
+}
+
+TEST(HeadlessRunner, TheLargestSeedIsAccepted) {
+    TempDir dir;
+    RunResult run = Facechase("--headless --scene MainMenu --seconds 0.5 --seed 18446744073709551615 --data-dir " +
+                              dir.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["seed"].get<std::uint64_t>(), 18446744073709551615ull);
 }
 
 TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
@@ -295,4 +316,22 @@ TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
     for (const auto& [start, moment] : interceptions) {
         EXPECT_NEAR(moment - start, 30.0, 0.05);
     }
+}
+
+// The level file is read inside the scene build for --describe-level, so a fault the reader
+// throws on reaches the engine's build guard.
+TEST(HeadlessRunner, ALevelWithANumberPastADoubleIsAFailedLoadNotAnAbort) {
+    TempDir dir;
+    std::ifstream shipped(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels" / "Map3.json");
+    std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const std::string key = "\"secondFloorY\":";
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + key.size(), " 1e999, \"x\":");
+    std::ofstream(dir.path() / "Map3.json") << text;
+    RunResult run = Facechase("--describe-level Map3 --levels-dir " + dir.path().string() + " --data-dir " +
+                              dir.path().string());
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_EQ(LineCount(run.out), 1) << run.out;
+    EXPECT_NE(run.out.find("Map3"), std::string::npos) << run.out;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Trace.h"
@@ -79,6 +81,32 @@ TEST(Scenes, UnknownScenesAreRefusedWithAnError) {
     world.Frame();
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
     EXPECT_EQ(world.engine.scenes().activeScene()->name(), "Menu");
+}
+
+TEST(Scenes, ABuildThatThrowsIsAFailedLoadThatLeavesNothingBehind) {
+    Counter::destroyed = 0;
+    auto broken = [](Scene&) {
+        CreateObject("half built").AddComponent<Counter>();
+        throw std::runtime_error("no floor");
+    };
+    TestWorld world({{"Menu", nullptr}, {"Broken", broken}});
+    std::vector<std::string> loaded;
+    world.engine.scenes().sceneLoaded.Subscribe([&](Scene& s) { loaded.push_back(s.name()); });
+    LogCapture log;
+
+    EXPECT_FALSE(world.engine.LoadSceneNow("Broken"));
+    EXPECT_EQ(log.Count(LogLevel::Error, "Exception while building scene 'Broken': no floor"), 1);
+    EXPECT_EQ(FindObject("half built"), nullptr);
+    EXPECT_EQ(Counter::destroyed, 1);
+    EXPECT_TRUE(world.engine.scenes().activeScene()->objects().empty());
+
+    auto op = world.engine.scenes().LoadSceneAsync("Broken");
+    world.Frame();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_TRUE(op->failed);
+    EXPECT_TRUE(loaded.empty()) << "a failed scene is not announced as loaded";
+    EXPECT_TRUE(world.engine.LoadSceneNow("Menu"));
+    EXPECT_EQ(loaded, std::vector<std::string>{"Menu"});
 }
 
 TEST(Scenes, OnlyRootObjectsCanBeKept) {

@@ -44,7 +44,20 @@ TEST_F(NavMeshBuildTest, RefusesWhatItCannotBuild) {
         const char* name;
         NavInputGeometry geometry;
         NavBuildSettings settings;
+        const char* fragment = "";
     };
+    auto agent = [](float NavBuildSettings::*field, float value) {
+        NavBuildSettings s;
+        s.*field = value;
+        return s;
+    };
+    auto floor = [](glm::vec3 center, glm::vec3 size) {
+        NavInputGeometry g;
+        g.AddBox(center, size);
+        return g;
+    };
+    NavInputGeometry farVolume = TwoRooms();
+    farVolume.volumes[0].center.x = 1e30f;
     NavInputGeometry badIndex = OpenLevel();
     badIndex.triangles.push_back({0, 1, static_cast<int>(badIndex.vertices.size())});
     NavInputGeometry notFinite = OpenLevel();
@@ -64,11 +77,21 @@ TEST_F(NavMeshBuildTest, RefusesWhatItCannotBuild) {
         {"too many volumes", tooManyVolumes, {}},
         {"no walkable surface", wallOnly, {}},
         {"zero cell size", OpenLevel(), zeroCell},
+        // Agent sizes Recast would count in cells past what its 8-bit fields hold, or past an int.
+        {"radius 1e30", OpenLevel(), agent(&NavBuildSettings::agentRadius, 1e30f), "radius in [0, 12]"},
+        {"radius just over the most", OpenLevel(), agent(&NavBuildSettings::agentRadius, 12.5f), "radius"},
+        {"height 1e30", OpenLevel(), agent(&NavBuildSettings::agentHeight, 1e30f), "height"},
+        {"climb 1e30", OpenLevel(), agent(&NavBuildSettings::agentClimb, 1e30f), "climb"},
+        {"floor 1e30 wide", floor({0, 0, 0}, {1e30f, 0.5f, 20}), {}, "from the origin"},
+        {"floor 1e30 from the origin", floor({1e30f, 0, 0}, {30, 0.5f, 20}), {}, "from the origin"},
+        {"floor 30 km wide", floor({0, 0, 0}, {30000, 0.5f, 20}), {}, "too large"},
+        {"a volume far away", farVolume, {}, "volume"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_EQ(NavMesh::Build(c.geometry, c.settings, error), nullptr) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << c.name << ": " << error;
     }
 }
 
@@ -192,6 +215,22 @@ TEST_F(NavMeshBuildTest, KeepingWhatTheSeedsReachDropsTheIslandAndSurvivesASave)
     EXPECT_FALSE(loaded->SamplePosition(ISLAND_CENTER, 0.5f, -1).found);
 }
 
+TEST_F(NavMeshBuildTest, ADoorMeshWithDroppedPolygonsSurvivesASave) {
+    // Islands out of reach: many polygons dropped, so the kept count falls below the door's indices.
+    NavInputGeometry g = TwoRooms();
+    for (int i = 0; i < 6; ++i) {
+        g.AddBox({-25.0f + 10.0f * static_cast<float>(i), 1.0f, -30.0f}, {8, 2, 8});
+        g.AddBox({-25.0f + 10.0f * static_cast<float>(i), 1.0f, 30.0f}, {8, 2, 8});
+    }
+    std::unique_ptr<NavMesh> mesh = Build(g);
+    ASSERT_GT(mesh->KeepReachableFrom({{-8, 0, 0}, {8, 0, 0}}), 0);
+    ASSERT_GT(mesh->VolumePolygonCount(0), 0);
+    std::string error;
+    std::unique_ptr<NavMesh> loaded = NavMesh::Load(mesh->Save(), error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->VolumePolygonCount(0), mesh->VolumePolygonCount(0));
+}
+
 class NavMeshDoorTest : public QuietLog {
 protected:
     std::unique_ptr<NavMesh> rooms = Build(TwoRooms());
@@ -298,6 +337,33 @@ TEST_F(NavMeshDoorTest, DamagedBytesFailCleanly) {
         return [=](std::vector<std::uint8_t>& b) { std::memcpy(&b[at], &value, sizeof value); };
     };
     constexpr std::size_t POLY_COUNT = 24, VERT_COUNT = 28, LINK_COUNT = 32; // dtMeshHeader offsets
+    constexpr std::size_t BMIN = 72, BMAX = 84, QUANT_FACTOR = 96, HEADER_SIZE = 100;
+    // Where the tile's sections start, from its counts (Detour's layout, each entry 4-byte aligned).
+    auto count = [&](std::size_t at) {
+        int value = 0;
+        std::memcpy(&value, &saved[tile + at], sizeof value);
+        return static_cast<std::size_t>(value);
+    };
+    const std::size_t verts = tile + HEADER_SIZE;
+    const std::size_t polys = verts + 12 * count(VERT_COUNT);
+    const std::size_t details = polys + 32 * count(POLY_COUNT) + 12 * count(LINK_COUNT);
+    const std::size_t detailTris = details + 12 * count(POLY_COUNT) + 12 * count(40);
+    auto setByte = [](std::size_t at, std::uint8_t value) {
+        return [=](std::vector<std::uint8_t>& b) { b[at] = value; };
+    };
+    auto setFloat = [](std::size_t at, float value) {
+        return [=](std::vector<std::uint8_t>& b) { std::memcpy(&b[at], &value, sizeof value); };
+    };
+    // The first polygon's detail triangles lose their boundary-edge flags.
+    auto noBoundaryEdges = [&](std::vector<std::uint8_t>& b) {
+        std::uint32_t triBase = 0;
+        std::memcpy(&triBase, &b[details + 4], sizeof triBase);
+        for (std::size_t t = 0; t < b[details + 9]; ++t) {
+            b[detailTris + 4 * (triBase + t) + 3] = 0;
+        }
+    };
+    float lowX = 0.0f;
+    std::memcpy(&lowX, &saved[tile + BMIN], sizeof lowX);
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -314,6 +380,13 @@ TEST_F(NavMeshDoorTest, DamagedBytesFailCleanly) {
         {"resealed: no vertices", edited(setInt(tile + VERT_COUNT, 0), true)},
         {"resealed: negative links", edited(setInt(tile + LINK_COUNT, -5), true)},
         {"resealed: a volume past the mesh", edited(setInt(16 + sizeof(NavBuildSettings) + 4 + 1 + 4, 1 << 20), true)},
+        {"resealed: a polygon without detail triangles", edited(setByte(details + 9, 0), true)},
+        {"resealed: a polygon's detail without a boundary edge", edited(noBoundaryEdges, true)},
+        {"resealed: a vertex far beyond the world", edited(setFloat(verts, 1e30f), true)},
+        {"resealed: a tile no wider than a point", edited(setFloat(tile + BMAX, lowX), true)},
+        {"resealed: bounds upside down", edited(setFloat(tile + BMIN, 1e5f), true)},
+        {"resealed: a quantisation beyond 16 bits", edited(setFloat(tile + QUANT_FACTOR, 1e30f), true)},
+        {"resealed: a quantisation of zero", edited(setFloat(tile + QUANT_FACTOR, 0.0f), true)},
     };
     for (const Case& c : cases) {
         const auto [ok, error] = load(c.bytes);

@@ -289,13 +289,17 @@ TEST_F(SettingsStoreFileTest, RowsOfUnknownTypeAreSkippedWithAWarningAndKeptInTh
         ASSERT_TRUE(store.Save());
     }
     ASSERT_EQ(RunSql(File(), "INSERT INTO settings VALUES('from.newer.build', 'vec3', x'0102');"
-                             "INSERT INTO settings VALUES('int.holding.text', 'int', 'seven');"),
+                             "INSERT INTO settings VALUES('int.holding.text', 'int', 'seven');"
+                             "INSERT INTO settings VALUES('two' || char(10) || 'lines' || char(27) || '[2J', "
+                             "'t' || char(13), 1);"),
               "");
     LogCapture log;
     {
         SettingsStore store(File());
         EXPECT_EQ(log.Count(LogLevel::Warning, "from.newer.build"), 1);
         EXPECT_EQ(log.Count(LogLevel::Warning, "int.holding.text"), 1);
+        // A key from the file cannot split the line or reach the terminal as a control code.
+        EXPECT_EQ(log.Count(LogLevel::Warning, "'two\\x0alines\\x1b[2J' of unknown type 't\\x0d'"), 1);
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
         EXPECT_FALSE(store.HasKey("from.newer.build"));
         EXPECT_FALSE(store.HasKey("int.holding.text"));
@@ -405,6 +409,9 @@ TEST_F(SettingsStoreFileTest, BrokenFilesAreMovedAsideIntactAndTheStoreStartsEmp
         const std::vector<fs::path> aside = AsideFiles();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(log.Contains(aside[0].string())) << "the error names where the file went";
+        for (const LogLine& line : log.lines()) {
+            EXPECT_EQ(line.text.find('\n'), std::string::npos) << "one line: " << line.text;
+        }
         EXPECT_TRUE(ReadBytes(aside[0]) == original) << "the broken file's bytes changed";
         if (hadJournal) {
             EXPECT_TRUE(ReadBytes(aside[0].string() + "-journal") == originalJournal) << "its journal changed";
@@ -446,11 +453,12 @@ TEST_F(SettingsStoreFileTest, EmptyFilesBecomeTheStoreInPlace) {
 // Refuses every write to a regular file while it lives, even for root.
 class WritesRefused {
 public:
-    WritesRefused() {
+    // Writes past `limit` bytes fail: 0 refuses all of them, a page's worth is a disk that fills up.
+    explicit WritesRefused(rlim_t limit = 0) {
         getrlimit(RLIMIT_FSIZE, &_old);
         _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit none = _old;
-        none.rlim_cur = 0;
+        none.rlim_cur = limit;
         setrlimit(RLIMIT_FSIZE, &none);
     }
     ~WritesRefused() {
@@ -489,6 +497,85 @@ TEST_F(SettingsStoreFileTest, FailedSaveKeepsChangesPendingAndTheNextSaveRetries
     SettingsStore store(File());
     EXPECT_EQ(store.GetInt("kept"), 2);
     EXPECT_FALSE(store.HasKey("gone"));
+}
+
+// The last save still in the write-ahead log, as a process killed before a checkpoint leaves it.
+void LeaveInTheLog(const fs::path& file, int value) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, ("UPDATE settings SET value = " + std::to_string(value) + " WHERE key = 'k'").c_str(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+}
+
+TEST_F(SettingsStoreFileTest, AStoreThatCannotBeWrittenIsLoadedReadOnlyAndNeverMovedAside) {
+    const struct {
+        const char* name;
+        rlim_t limit;
+        bool inTheLog;
+    } cases[] = {
+        {"no write at all, closed cleanly", 0, false},
+        {"no write at all, last save in the log", 0, true},
+        {"a disk that fills after one page, last save in the log", 4096, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        {
+            SettingsStore store(File());
+            store.SetInt("k", 1);
+            store.SetString("name", "ada");
+            ASSERT_TRUE(store.Save());
+        }
+        if (c.inTheLog) {
+            LeaveInTheLog(File(), 2);
+        }
+        const int expected = c.inTheLog ? 2 : 1;
+        const std::string before = ReadBytes(File());
+        for (int start = 0; start < 2; ++start) {
+            LogCapture log;
+            WritesRefused refused(c.limit);
+            SettingsStore store(File());
+            EXPECT_EQ(store.GetInt("k"), expected);
+            EXPECT_EQ(store.GetString("name"), "ada");
+            ASSERT_EQ(log.Count(LogLevel::Error), 1);
+            EXPECT_EQ(log.Count(LogLevel::Error, "read-only, settings will not be saved this run"), 1)
+                << log.lines()[0].text;
+            store.SetInt("k", 9);
+            store.Save();
+        }
+        EXPECT_TRUE(AsideFiles().empty());
+        EXPECT_TRUE(ReadBytes(File()) == before) << "the store's file changed";
+        EXPECT_EQ(SettingsStore(File()).GetInt("k"), expected) << "with the disk back, the settings are all there";
+    }
+}
+
+TEST_F(SettingsStoreFileTest, AFreshStoreThatCannotBeWrittenIsNotCalledBrokenOnAnyStart) {
+    for (rlim_t limit : {rlim_t(0), rlim_t(4096)}) {
+        SCOPED_TRACE(limit);
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        for (int start = 0; start < 3; ++start) {
+            LogCapture log;
+            {
+                WritesRefused refused(limit);
+                SettingsStore store(File());
+                store.SetInt("k", 1);
+                store.Save();
+            }
+            EXPECT_EQ(log.Count(LogLevel::Error, "settings will not be saved this run"), 1);
+            EXPECT_EQ(log.Count(LogLevel::Error, "unreadable"), 0);
+        }
+        EXPECT_TRUE(AsideFiles().empty());
+        SettingsStore store(File());
+        store.SetInt("k", 3);
+        EXPECT_TRUE(store.Save()) << "with the disk back, the store works in place";
+        EXPECT_EQ(SettingsStore(File()).GetInt("k"), 3);
+    }
 }
 
 TEST_F(SettingsStoreFileTest, ReadOnlyStoreLoadsButSaveFailsAndKeepsChanges) {

@@ -7,6 +7,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CharacterMover.h"
 #include "game/level/LevelLibrary.h"
+#include "game/scenes/GameScenes.h"
 #include "support/LevelFixture.h"
 #include "support/TempDir.h"
 
@@ -123,4 +124,60 @@ TEST(Levels, TheNavigationMeshIsCachedByFileAndRebuiltWhenTheCacheIsBroken) {
     ASSERT_TRUE(third);
     EXPECT_FALSE(third.value().navFromCache);
     EXPECT_EQ(log.Count(LogLevel::Warning, "rebuilding"), 1);
+}
+
+TEST(Levels, ACachedMeshThatDoesNotFitTheLevelIsRebuiltAndTheWarningNamesTheCache) {
+    auto other = [](auto edit) {
+        auto data = TwoRoomsWithADoor();
+        edit(*data);
+        return data;
+    };
+    const struct {
+        const char* name;
+        std::shared_ptr<LevelData> level;
+        const char* reason;
+    } cases[] = {
+        {"another agent", other([](LevelData& l) { l.agent.radius = 0.4f; }), "another agent"},
+        {"no door", other([](LevelData& l) { l.doors.clear(); }), "door volumes"},
+        // A room the cached mesh never covered, with a coin in it.
+        {"a marker off the cached mesh", other([](LevelData& l) {
+             l.boxes.push_back({"annex", {30, -0.25f, 0}, {20, 0.5f, 20}, glm::vec3(0.5f), "Untagged", "", 0.0f});
+             l.boxes.push_back({"gap", {20, 1.5f, 0}, {0.5f, 3, 0.5f}, glm::vec3(0.5f), "Wall", "", 0.0f});
+             l.coinSpawnPoints[9] = {30, 0, 0};
+         }),
+         "coinSpawnPoints[9]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        TestWorld world;
+        WorldSystems systems(world.engine);
+        ASSERT_TRUE(LevelBuilder::Build(TwoRoomsWithADoor(), systems, "TwoRooms.json", dir.path(), "key"));
+        LogCapture log;
+        auto built = LevelBuilder::Build(c.level, systems, "TwoRooms.json", dir.path(), "key");
+        ASSERT_TRUE(built) << built.error();
+        EXPECT_FALSE(built.value().navFromCache);
+        const std::string cache = (dir.path() / "key.navmesh").string();
+        ASSERT_EQ(log.Count(LogLevel::Warning, "Navigation cache " + cache + " is unusable"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, c.reason), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        auto again = LevelBuilder::Build(c.level, systems, "TwoRooms.json", dir.path(), "key");
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again.value().navFromCache) << "the rebuilt mesh replaced the cache";
+    }
+}
+
+TEST(Levels, ALevelSceneWhoseBuildThrowsKeepsTheFailureAsTheLevelsError) {
+    TestWorld world;
+    WorldSystems systems(world.engine);
+    // The level scene's own guard around a build that throws half-way, after the level itself was built.
+    world.engine.scenes().SetBuildList({{"Map3", [](engine::Scene&) {
+                                             BuildLevelScene("Map3", [] {
+                                                 ASSERT_TRUE(LevelLibrary::BuildScene("Map3"));
+                                                 throw std::runtime_error("out of memory");
+                                             });
+                                         }}});
+    EXPECT_FALSE(world.engine.LoadSceneNow("Map3"));
+    EXPECT_EQ(LevelLibrary::lastError(), "Level 'Map3' could not be built: out of memory");
+    EXPECT_EQ(engine::FindObject("Player Start"), nullptr) << "nothing of the scene stays";
 }
