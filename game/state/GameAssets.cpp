@@ -9,10 +9,10 @@ GameAssets::Folders GameAssets::Locate(const std::filesystem::path& executableDi
         std::error_code ec;
         // The tuning is the one file every run reads, so its presence marks a complete copy.
         if (std::filesystem::is_regular_file(installed / "tuning" / "game_config.json", ec)) {
-            return {installed.string(), installed.string()};
+            return {installed.string(), installed.string(), (installed / "config" / "deployment.json").string()};
         }
     }
-    return {DefaultAssetsDir(), GeneratedDir()};
+    return {DefaultAssetsDir(), GeneratedDir(), FACECHASE_CONFIG_FILE};
 }
 
 void GameAssets::Configure(const std::string& assetsDir, const std::string& generatedDir) {

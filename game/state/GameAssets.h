@@ -11,6 +11,7 @@ public:
     struct Folders {
         std::string assets;
         std::string generated;
+        std::string deployment; // the deployment settings file
     };
     // An installed copy (the data folder at its fixed place from the executable's folder, holding
     // both) when there is one, so a moved or installed build keeps working; else the folders the
