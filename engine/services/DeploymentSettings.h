@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/services/DependencyCheck.h"
+
+namespace engine {
+
+// What the remote-configuration stand-in does with a fetch.
+enum class RemoteConfigOutcome {
+    Success,   // serves the document's values
+    Invalid,   // fails, reason invalid
+    Throttled, // fails, reason throttled (until throttleSeconds after the fetch)
+    Error,     // fails, reason error
+    Pending,   // completes, but the last fetch stays pending
+    Never,     // never completes
+    Throws,    // completes, then reading the service fails
+};
+
+// The settings of one deployment of the app (config/deployment.json; see config/README.md).
+// The SDK key and the ad unit ids are secrets of the deployment: never log, trace or send them.
+struct DeploymentSettings {
+    // The fallback remote-configuration document (http(s):// or file:// URL).
+    std::string cloudStorageRemoteConfigUrl;
+    std::string termsOfServiceUrl;
+    std::string privacyPolicyUrl;
+    std::string sdkKey;
+
+    struct AdUnits {
+        std::string interstitial;
+        std::string rewarded;
+        std::string banner;
+        std::string mediumRectangle;
+        std::string appOpen;
+    } adUnits;
+    bool noAds = false;
+
+    struct DependencyCheckSimulation {
+        DependencyStatus status = DependencyStatus::Available;
+        double delaySeconds = 0.0; // real time, >= 0
+    } dependencyCheck;
+
+    struct RemoteConfigSimulation {
+        // The document the stand-in serves (http(s):// or file:// URL); empty serves no values.
+        std::string document;
+        double delaySeconds = 0.0; // real time from the fetch to its completion, >= 0
+        RemoteConfigOutcome outcome = RemoteConfigOutcome::Success;
+        double throttleSeconds = 60.0; // > 0
+    } remoteConfig;
+
+    // The whole "simulation" object as read, for stand-ins that read their own part of it.
+    nlohmann::json simulation = nlohmann::json::object();
+};
+
+} // namespace engine
