@@ -18,7 +18,12 @@
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
 #include "game/player/PlayerTemplate.h"
+#include "game/player/SC_FPSController.h"
+#include "game/services/MapEventLogger.h"
+#include "game/services/RemoteConfigSDK.h"
+#include "game/services/ServiceObjects.h"
 #include "game/state/GameAssets.h"
+#include "game/state/GameData.h"
 #include "game/state/GameDifficult.h"
 #include "game/state/GlobalGameManager.h"
 #include "game/state/SceneName.h"
@@ -98,6 +103,15 @@ void AddDebugTools() {
     }
 }
 
+// The player copies its remote values from the live record when it starts.
+void WireRemoteValues(engine::SceneObject& player) {
+    auto* controller = player.GetComponent<SC_FPSController>();
+    auto* remote = Quessa::Drovik::SDKs::RemoteCfg::RemoteConfigSDK::instance();
+    if (controller && remote) {
+        controller->remoteConfig = &remote->remoteConfigData;
+    }
+}
+
 } // namespace
 
 bool& DebugLogTools() {
@@ -121,13 +135,21 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                             systems->SetNavMesh(nullptr);
                         }
                         AddGlobalGameManager(TuningAssets::Shared());
+                        CreateServiceObjects();
                     }});
     for (int map = 0; map < SceneName::MAP_COUNT; ++map) {
         const std::string name(*SceneName::ForMap(map));
-        list.push_back({name, [name](engine::Scene&) {
+        list.push_back({name, [name, map](engine::Scene&) {
+                            // Whoever loaded the level (the menu, a retry, the command line), its
+                            // events and a later retry name this map.
+                            GameData::mapId = map;
                             AddGlobalGameManager(TuningAssets::Shared());
+                            CreateServiceObjects();
                             if (LevelLibrary::BuildScene(name)) {
-                                PlayerTemplate::Spawn(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
+                                engine::CreateObject("MapEventLogger").AddComponent<MapEventLogger>();
+                                engine::SceneObject& player =
+                                    PlayerTemplate::Spawn(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
+                                WireRemoteValues(player);
                                 AddBotManager(*LevelLibrary::Get(name).value());
                                 AddBotLoader(TuningAssets::Shared());
                                 AddDebugTools();
