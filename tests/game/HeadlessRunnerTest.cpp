@@ -77,6 +77,8 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
     TempDir dir;
     std::ofstream(dir.path() / "bad.json") << R"({"GameConfig": {"NORMAL": {"maxNextBot": "many"}}})";
     std::ofstream(dir.path() / "typo.json") << R"({"BotConfig": {"meow": {"chasingSpeed": 9}}})";
+    std::ofstream(dir.path() / "broken-deployment.json") << R"({"sdkKey": "s3cr3t" "noAds": true})";
+    std::ofstream(dir.path() / "typo-deployment.json") << R"({"simulation": {"remoteConfig": {"outcom": "never"}}})";
     const struct {
         std::string args;
         std::string fragment;
@@ -89,12 +91,16 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         {"--headless --tuning " + (dir.path() / "bad.json").string(), "maxNextBot"},
         {"--headless --tuning " + (dir.path() / "typo.json").string(), "meow"},
         {"--headless --assets-dir " + dir.path().string(), "game_config.json"},
+        {"--headless --config " + (dir.path() / "missing.json").string(), "missing.json"},
+        {"--headless --config " + (dir.path() / "broken-deployment.json").string(), "not valid JSON at line 1"},
+        {"--headless --config " + (dir.path() / "typo-deployment.json").string(), "\"outcom\""},
     };
     for (const auto& c : cases) {
         RunResult run = Facechase(c.args + " --data-dir " + dir.path().string());
         EXPECT_NE(run.exitCode, 0) << c.args;
         EXPECT_EQ(LineCount(run.out), 1) << c.args << "\n" << run.out;
         EXPECT_NE(run.out.find(c.fragment), std::string::npos) << c.args << "\n" << run.out;
+        EXPECT_EQ(run.out.find("s3cr3t"), std::string::npos) << "a deployment secret was printed: " << run.out;
     }
 }
 
