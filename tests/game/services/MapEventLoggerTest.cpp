@@ -48,7 +48,8 @@ TEST(MapEventLogger, AFirstLevelLoadSendsTheFirstTimeEventsAndLaterLoadsOnlyTheE
 }
 
 // The real level scenes, loaded one after the other as a player's retries and menu choices would.
-TEST(MapEventLogger, EveryLevelSceneReportsItsOwnMapAndItsPlayerTakesTheLiveRemoteValues) {
+// The remote values arrive during the first round, so the next round's player has them.
+TEST(MapEventLogger, EveryLevelSceneReportsItsOwnMapAndTheNextRoundsPlayerHasTheRemoteValues) {
     engine::Log::MuteStderr(true);
     engine::SettingsStore store;
     std::unique_ptr<TuningAssets> tuning;
@@ -59,25 +60,27 @@ TEST(MapEventLogger, EveryLevelSceneReportsItsOwnMapAndItsPlayerTakesTheLiveRemo
         engine::Engine engine;
         WorldSystems systems(engine);
         engine::FakeServices fakes(engine);
+        fakes.dependencyCheck.Reply(engine::DependencyStatus::Available);
+        fakes.remoteConfig.AutoComplete(true, engine::FetchOutcome::Succeeded);
+        fakes.remoteConfig.SetInfo({engine::LastFetchStatus::Success});
+        fakes.remoteConfig.SetFetched({{"timeDoubleSpeed", 13.0}, {"percentReviveHP", 0.75}});
         engine.scenes().SetBuildList(GameBuildList());
         const struct {
             const char* scene;
             const char* mapEvent;
             int mapId;
-        } levels[] = {{"BackDoor", "map_backdoor_loaded", 1},
-                      {"Map3", "map_nextbot_school_loaded", 0},
-                      {"OldSchool", "map_monster_school_loaded", 2}};
-        KorvaneSDK::korvaneStatus = KorvaneStatus::Ready;
-        float remoteBoost = 11.0f;
+            float timeDoubleSpeed;
+        } levels[] = {{"BackDoor", "map_backdoor_loaded", 1, 10.0f},
+                      {"Map3", "map_nextbot_school_loaded", 0, 13.0f},
+                      {"OldSchool", "map_monster_school_loaded", 2, 13.0f}};
         for (const auto& level : levels) {
             SCOPED_TRACE(level.scene);
             GameData::mapId = 0; // as after a run started on another map
             fakes.analytics.Clear();
-            if (auto* remote = Quessa::Drovik::SDKs::RemoteCfg::RemoteConfigSDK::instance()) {
-                remote->remoteConfigData.timeDoubleSpeed = remoteBoost;
-            }
             ASSERT_TRUE(engine.LoadSceneNow(level.scene));
-            engine.Frame(1.0f / 60.0f);
+            for (int i = 0; i < 10; ++i) {
+                engine.Frame(1.0f / 60.0f);
+            }
             EXPECT_EQ(GameData::mapId, level.mapId);
             const Strings sent = fakes.analytics.names();
             EXPECT_NE(std::find(sent.begin(), sent.end(), level.mapEvent), sent.end());
@@ -85,11 +88,10 @@ TEST(MapEventLogger, EveryLevelSceneReportsItsOwnMapAndItsPlayerTakesTheLiveRemo
             EXPECT_EQ(engine::FindObjectsOfType<MapEventLogger>().size(), 1u);
             const SC_FPSController* player = SC_FPSController::instance.get();
             ASSERT_NE(player, nullptr);
-            if (level.mapId != 1) {
-                EXPECT_EQ(player->timeDoubleSpeed, remoteBoost) << "the round copies the live value";
-            }
-            remoteBoost += 1.0f;
+            EXPECT_EQ(player->timeDoubleSpeed, level.timeDoubleSpeed);
+            EXPECT_EQ(player->percentReviveHP, level.timeDoubleSpeed == 13.0f ? 0.75f : 0.5f);
         }
+        EXPECT_EQ(fakes.remoteConfig.CountCalls("Fetch"), 1) << "one start-up for the whole run";
         engine.UnloadAll();
     }
     ServiceWorld::Reset();
