@@ -8,6 +8,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,7 @@
 #include "game/bots/MapObjectManager.h"
 #include "game/player/Autopilot.h"
 #include "game/player/DistanceMeter.h"
+#include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/FloatVariable.h"
@@ -39,16 +41,20 @@
 
 namespace {
 
+constexpr const char* WINDOW_TITLE = "Facechase";
+
 struct Options {
     bool headless = false;
     std::string scene = std::string(SceneName::SCENE_NEXTBOT_SCHOOL);
     std::string mode = "survival";
     double seconds = 30.0;
+    int rounds = 1;
     std::uint64_t seed = 1;
     std::string trace;
+    std::string traceLogs = "warning";
     std::string tuning;
     std::string dataDir;
-    std::string assetsDir = FACECHASE_ASSETS_DIR;
+    std::string assetsDir;
     std::string levelsDir;
     std::string describeLevel;
     std::string autopilot = "idle";
@@ -57,9 +63,20 @@ struct Options {
     bool debugTools = false;
 };
 
+// Exit code 2 is a mistake in the command line, so its line points at the options.
 int Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "facechase: %s\n", message.c_str());
+    std::fprintf(stderr, "facechase: %s%s\n", message.c_str(), code == 2 ? "; see facechase --help" : "");
     return code;
+}
+
+// The lowest log level the trace carries, from the --trace-logs name; none for "none".
+std::optional<engine::LogLevel> TraceLogLevel(const std::string& name) {
+    for (engine::LogLevel level : {engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error}) {
+        if (name == engine::LogLevelName(level)) {
+            return level;
+        }
+    }
+    return std::nullopt;
 }
 
 nlohmann::json Vec(const glm::vec3& v) { return {v.x, v.y, v.z}; }
@@ -183,11 +200,12 @@ bool LoadRound(engine::Engine& engine, const Options& options, bool personPlays)
 // The exit code; none when no window can be opened, so the caller can fall back to a headless round.
 std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& store) {
     std::string error;
-    auto app = engine::DesktopApp::Create(&store, &error);
+    auto app = engine::DesktopApp::Create(WINDOW_TITLE, &store, &error);
     if (!app) {
         engine::Log::Warning("no window (" + error + "): playing a headless demo round");
         return std::nullopt;
     }
+    app->input().BindKeyToButton(engine::Key::Space, "Jump");
     std::unique_ptr<engine::AudioBackend> sound = engine::SdlMixerBackend::Create(&error);
     if (!sound) {
         engine::Log::Warning("no sound device (" + error + "): playing silently");
@@ -198,6 +216,7 @@ std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& s
         return 1;
     }
     engine::gl::Renderer renderer;
+    renderer.ui().SetFrameTimeOverlayPlace(PlayerTemplate::DEBUG_OVERLAY_PLACE);
     auto last = std::chrono::steady_clock::now();
     app->Run(engine, [&](int width, int height) {
         if (engine::Input::GetKeyDown(engine::Key::F3)) {
@@ -217,32 +236,42 @@ std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& s
 }
 
 // Plays the round headless at a fixed 60 frames a second and prints its summary line; the exit code.
+// With more rounds the level is loaded again after each, as a retry does, and each round has its line.
 int PlayHeadless(const Options& options) {
-    engine::HeadlessLoop::Result result;
-    nlohmann::json summary = nlohmann::json::object();
+    std::vector<nlohmann::json> summaries;
     {
         engine::Engine engine;
         WorldSystems systems(engine);
         if (!LoadRound(engine, options, false)) {
             return 1;
         }
-        result = engine::HeadlessLoop::Run(engine, options.seconds);
-        // Before the screenshot's extra frame, so the summary is the same with or without one.
-        AddPlayerSummary(summary);
+        for (int round = 1; round <= options.rounds; ++round) {
+            if (round > 1 && !engine.LoadSceneNow(options.scene)) {
+                return 1;
+            }
+            const engine::HeadlessLoop::Result result = engine::HeadlessLoop::Run(engine, options.seconds);
+            nlohmann::json summary = nlohmann::json::object();
+            // Before the screenshot's extra frame, so the summary is the same with or without one.
+            AddPlayerSummary(summary);
+            summary.update({{"scene", options.scene},
+                            {"mode", options.mode},
+                            {"autopilot", options.autopilot},
+                            {"seed", options.seed},
+                            {"round", round},
+                            {"frames", result.frames},
+                            {"game_seconds", result.gameSeconds},
+                            {"real_seconds", result.realSeconds}});
+            summaries.push_back(std::move(summary));
+        }
         if (!options.screenshot.empty()) {
             if (const int failed = Screenshot(engine, options.screenshot, options.camera); failed != 0) {
                 return failed;
             }
         }
     }
-    summary.update({{"scene", options.scene},
-                    {"mode", options.mode},
-                    {"autopilot", options.autopilot},
-                    {"seed", options.seed},
-                    {"frames", result.frames},
-                    {"game_seconds", result.gameSeconds},
-                    {"real_seconds", result.realSeconds}});
-    std::cout << summary.dump() << std::endl;
+    for (const nlohmann::json& summary : summaries) {
+        std::cout << summary.dump() << std::endl;
+    }
     return 0;
 }
 
@@ -250,29 +279,39 @@ int PlayHeadless(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
+    // An installed copy beside the executable first, so a moved or installed build finds its files.
+    const GameAssets::Folders folders = GameAssets::Locate(engine::AppFolders::ExecutableDir());
+    options.assetsDir = folders.assets;
     CLI::App cli{"Facechase: run from the nextbots."};
+    cli.set_version_flag("--version", "facechase " FACECHASE_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window at a fixed 60 frames a second");
     cli.add_option("--scene", options.scene, "Scene to load: MainMenu, Map3, BackDoor or OldSchool");
     cli.add_option("--mode", options.mode, "Game mode: survival or coin")->check(CLI::IsMember({"survival", "coin"}));
     cli.add_option("--seconds", options.seconds, "Seconds of play before the run ends")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--rounds", options.rounds, "Rounds to play (1 to 1000), the level loaded again after each as a retry does")
+        ->check(CLI::Range(1, 1000));
     cli.add_option("--seed", options.seed, "Seed of the run's randomness");
     cli.add_option("--trace", options.trace, "Write the event trace (one JSON object a line) to this file");
+    cli.add_option("--trace-logs", options.traceLogs,
+                   "Lowest level of log lines the trace carries: info, warning (default), error or none")
+        ->check(CLI::IsMember({"info", "warning", "error", "none"}));
     cli.add_option("--tuning", options.tuning, "JSON file of overrides merged into the tuning records");
     cli.add_option("--data-dir", options.dataDir, "Folder of the settings store and other app data");
     cli.add_option("--assets-dir", options.assetsDir, "Folder of the game's assets");
     cli.add_option("--levels-dir", options.levelsDir, "Folder of the level files (default: the assets' levels)");
     cli.add_option("--autopilot", options.autopilot, "Who plays: idle, wander or flee")
         ->check(CLI::IsMember({"idle", "wander", "flee"}));
-    cli.add_option("--screenshot", options.screenshot, "After the run, render one 1280x720 frame into this PNG file");
+    cli.add_option("--screenshot", options.screenshot,
+                   "After the run, render one 1280x720 frame into this PNG file (its folders are made)");
     cli.add_option("--camera", options.camera, "The screenshot's view: fps, tps or top")
         ->check(CLI::IsMember({"fps", "tps", "top"}));
     cli.add_flag("--debug-tools", options.debugTools, "Levels also log the time scale and test-button presses");
     cli.add_option("--describe-level", options.describeLevel, "Load a level, print one JSON line about it, and exit");
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return cli.exit(e);
+    } catch (const CLI::Success& e) {
+        return cli.exit(e); // --help or --version
     } catch (const CLI::ParseError& e) {
         return Fail(2, e.what());
     }
@@ -280,7 +319,7 @@ int main(int argc, char** argv) {
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::AppFolders::DefaultDataDir("facechase") : std::filesystem::path(options.dataDir);
-    GameAssets::Configure(options.assetsDir);
+    GameAssets::Configure(options.assetsDir, folders.generated);
     DebugLogTools() = options.debugTools;
     LevelLibrary::Configure(options.levelsDir.empty() ? std::filesystem::path(options.assetsDir) / "levels"
                                                       : std::filesystem::path(options.levelsDir),
@@ -292,14 +331,12 @@ int main(int argc, char** argv) {
         std::find(SceneName::BUILD_LIST.begin(), SceneName::BUILD_LIST.end(), options.scene)) {
         return Fail(2, "unknown scene '" + options.scene + "' (MainMenu, Map3, BackDoor or OldSchool)");
     }
-
-    if (!options.trace.empty()) {
-        if (!engine::Trace::Open(options.trace)) {
-            return Fail(1, "cannot write the trace file " + options.trace);
+    // Output paths are checked (their folders made) before the round, which may be long.
+    for (const auto& [what, file] :
+         {std::pair{std::string("the trace file "), options.trace}, {"the screenshot ", options.screenshot}}) {
+        if (std::string error; !file.empty() && !engine::AppFolders::PrepareOutputFile(file, &error)) {
+            return Fail(1, "cannot write " + what + file + ": " + error);
         }
-        engine::Log::SetTraceSink([](engine::LogLevel level, std::string_view text) {
-            engine::Trace::Event("log", {{"level", engine::LogLevelName(level)}, {"text", text}});
-        });
     }
 
     // Tuning: a broken file stops start-up with one message naming it.
@@ -321,6 +358,21 @@ int main(int argc, char** argv) {
     if (SceneName::IsLevel(options.scene)) {
         if (auto level = LevelLibrary::Get(options.scene); !level) {
             return Fail(1, level.error());
+        }
+    }
+
+    // Opened once start-up can no longer fail, so a failed start leaves no empty trace behind.
+    if (!options.trace.empty()) {
+        if (!engine::Trace::Open(options.trace)) {
+            return Fail(1, "cannot write the trace file " + options.trace);
+        }
+        // The per-frame info lines would make up nearly all of a trace; they come only when asked for.
+        if (const std::optional<engine::LogLevel> minimum = TraceLogLevel(options.traceLogs)) {
+            engine::Log::SetTraceSink([minimum = *minimum](engine::LogLevel level, std::string_view text) {
+                if (level >= minimum) {
+                    engine::Trace::Event("log", {{"level", engine::LogLevelName(level)}, {"text", text}});
+                }
+            });
         }
     }
 

@@ -3,6 +3,13 @@
 // Stopping (SetStopped, or being within stoppingDistance) gives the crowd a top speed of 0: the
 // path stays, the agent brakes, and others still push it aside.
 //
+// The crowd's avoidance takes the mesh's boundary edges for walls the agent's body must keep off,
+// though the mesh is already shrunk by the built-for agent's radius: near an edge it brakes the
+// agent to a halt 0.2 to 0.5 m short of a destination on the edge or in a corner, which is where
+// the nearest point to anything off the mesh lies. So for the last FINAL_APPROACH radii, with the
+// end in straight sight, the agent walks without avoidance; separation still keeps it off others,
+// and the corridor keeps it on the mesh.
+//
 // remainingDistance is asked for every frame by many agents, so it is cheap in the usual cases:
 // the crowd already holds the next few corners of each path, and when they include the end the
 // answer is their sum. Otherwise the rest of the path comes from a cached list of all its corners
@@ -76,17 +83,23 @@ void NavAgent::Leave() {
         _world->Remove(*this);
     }
     _hasDestination = false;
+    _passVolume = -1;
     ForgetPathCache();
 }
 
 NavAgent::Applied NavAgent::Wanted() const {
     bool arrived = false;
-    if (stoppingDistance > 0.0f && _hasDestination && inCrowd() &&
-        crowdAgent().targetState == DT_CROWDAGENT_TARGET_VALID) {
-        arrived = remainingDistance() <= stoppingDistance;
+    bool finalApproach = false;
+    const float bodyRadius = std::max(0.01f, radius);
+    if (_hasDestination && inCrowd() && crowdAgent().targetState == DT_CROWDAGENT_TARGET_VALID) {
+        arrived = stoppingDistance > 0.0f && remainingDistance() <= stoppingDistance;
+        const dtCrowdAgent& a = crowdAgent();
+        finalApproach = a.ncorners > 0 && (a.cornerFlags[0] & DT_STRAIGHTPATH_END) &&
+                        dtVdist2D(a.npos, a.cornerVerts) < FINAL_APPROACH * bodyRadius;
     }
     const float top = (_stopped || arrived) ? 0.0f : std::max(0.0f, speed);
-    return {std::max(0.01f, radius), std::max(0.01f, height), top, std::max(0.0f, acceleration), areaMask};
+    return {bodyRadius, std::max(0.01f, height), top, std::max(0.0f, acceleration), areaMask, !finalApproach,
+            _passVolume >= 0};
 }
 
 void NavAgent::ApplyParams() {
@@ -94,11 +107,11 @@ void NavAgent::ApplyParams() {
     if (wanted == _applied) {
         return;
     }
-    if (wanted.areaMask != _applied.areaMask) {
-        _filterIndex = _world->FilterIndex(wanted.areaMask);
+    if (wanted.areaMask != _applied.areaMask || wanted.passBlocked != _applied.passBlocked) {
+        _filterIndex = _world->FilterIndex(wanted.areaMask, wanted.passBlocked);
     }
-    const dtCrowdAgentParams params =
-        NavMeshRaw::AgentParams(wanted.radius, wanted.height, wanted.maxSpeed, wanted.maxAcceleration, _filterIndex);
+    const dtCrowdAgentParams params = NavMeshRaw::AgentParams(wanted.radius, wanted.height, wanted.maxSpeed,
+                                                              wanted.maxAcceleration, _filterIndex, wanted.avoidance);
     _world->_crowd->updateAgentParameters(_crowdIndex, &params);
     _applied = wanted;
 }
@@ -107,6 +120,10 @@ void NavAgent::BeforeStep(bool replan) {
     const glm::vec3 now = transform().position();
     if (glm::dot(now - _written, now - _written) > MOVED_SQUARED) {
         Relocate(now);
+    }
+    if (_passVolume >= 0 && !NavMeshRaw::InVolume(_world->mesh(), _passVolume, crowdAgent().corridor.getFirstPoly())) {
+        _passVolume = -1; // through: from here on the blocked volumes stop it again
+        replan = true;
     }
     ApplyParams();
     if (replan && _hasDestination) {
@@ -226,6 +243,19 @@ bool NavAgent::SetDestination(glm::vec3 target) {
     _destination = nearest.position;
     ForgetPathCache();
     return true;
+}
+
+void NavAgent::PassBlockedVolume(int index) {
+    if (index < 0 || !inCrowd()) {
+        _passVolume = -1;
+        return;
+    }
+    if (index >= _world->mesh().volumeCount()) {
+        Log::Warning(DisplayName() + ": the navigation mesh has no volume " + std::to_string(index) + " to pass");
+        return;
+    }
+    _passVolume = index;
+    ApplyParams();
 }
 
 glm::vec3 NavAgent::destination() const {

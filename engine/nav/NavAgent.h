@@ -43,8 +43,9 @@ public:
     void OnDestroy() override;
 
     // Heads for the mesh point nearest `target` (the nearest reachable one when it cannot be
-    // reached). False, with nothing changed, when the agent is off the mesh or no mesh lies within
-    // NavMesh::SEARCH_EXTENT of the target. The path is planned during the coming frames.
+    // reached), and gets there also on the mesh's edge or in its corners. False, with nothing changed, when the agent
+    // is off the mesh or no mesh lies within NavMesh::SEARCH_EXTENT of the target. The path is planned during the
+    // coming frames.
     bool SetDestination(glm::vec3 target);
     // The destination's point on the mesh; the agent's position when it has none.
     glm::vec3 destination() const;
@@ -63,10 +64,20 @@ public:
     bool Warp(glm::vec3 position);
     glm::vec3 velocity() const;
     bool isOnNavMesh() const;
+    // Lets the agent walk on over the polygons of volume `index` while that volume is blocked, until
+    // it stands on a polygon outside them (the one who shut a door goes on through it). Meanwhile its
+    // paths may cross any blocked volume; it plans its path again when the pass ends. -1 ends a pass.
+    // Ignored off the mesh or for a volume the mesh does not have.
+    void PassBlockedVolume(int index);
+    // The volume it may pass while blocked, or -1.
+    int passingVolume() const { return _passVolume; }
 
 private:
     // How far a followed destination may move and still just slide the path's end.
     static constexpr float SLIDE_DISTANCE = 1.5f;
+    // Within this many radii of the end of its path, in straight sight of it, the agent walks
+    // straight there without the crowd's avoidance (see the .cpp).
+    static constexpr float FINAL_APPROACH = 2.0f;
 
     friend class NavWorld;
 
@@ -74,6 +85,8 @@ private:
     struct Applied {
         float radius, height, maxSpeed, maxAcceleration;
         int areaMask;
+        bool avoidance;
+        bool passBlocked;
         bool operator==(const Applied&) const = default;
     };
 
@@ -102,6 +115,7 @@ private:
     Applied _applied{};
     int _filterIndex = 0;
     bool _stopped = false;
+    int _passVolume = -1;
     bool _hasDestination = false;
     glm::vec3 _destination{0.0f};
     glm::vec3 _written{0.0f};

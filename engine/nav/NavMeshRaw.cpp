@@ -38,11 +38,16 @@ constexpr float NEAR_EXTENT = 1.0f;
 
 } // namespace
 
-void NavMeshRaw::SetAreaMask(dtQueryFilter& filter, int areaMask) {
+void NavMeshRaw::SetAreaMask(dtQueryFilter& filter, int areaMask, bool passBlocked) {
     // Area k + 1 carries poly flag bit k (the builder gives walkable polygons flag 1), so the mask
     // is an include-flag set; the top bit is the blocked flag.
     filter.setIncludeFlags(static_cast<unsigned short>(areaMask) & static_cast<unsigned short>(~NavMesh::BLOCKED_FLAG));
-    filter.setExcludeFlags(NavMesh::BLOCKED_FLAG);
+    filter.setExcludeFlags(passBlocked ? 0 : NavMesh::BLOCKED_FLAG);
+}
+
+bool NavMeshRaw::InVolume(const NavMesh& mesh, int index, dtPolyRef ref) {
+    const std::vector<std::uint32_t>& polys = mesh._volumePolys[static_cast<std::size_t>(index)];
+    return std::find(polys.begin(), polys.end(), ref) != polys.end();
 }
 
 NavMeshRaw::Nearest NavMeshRaw::FindNearest(const NavMesh& mesh, glm::vec3 point, glm::vec3 halfExtents,
@@ -86,7 +91,7 @@ bool NavMeshRaw::InitCrowd(dtCrowd& crowd, const NavMesh& mesh, int maxAgents) {
 }
 
 dtCrowdAgentParams NavMeshRaw::AgentParams(float radius, float height, float maxSpeed, float maxAcceleration,
-                                           int filterIndex) {
+                                           int filterIndex, bool avoidance) {
     dtCrowdAgentParams params{};
     params.radius = radius;
     params.height = height;
@@ -97,8 +102,8 @@ dtCrowdAgentParams NavMeshRaw::AgentParams(float radius, float height, float max
     params.collisionQueryRange = radius * 5.0f;
     params.pathOptimizationRange = radius * 30.0f;
     params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                         DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
+                         DT_CROWD_OPTIMIZE_TOPO | (avoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = static_cast<unsigned char>(filterIndex);
     return params;

@@ -26,8 +26,10 @@ public:
     static dtNavMeshQuery& Query(const NavMesh& mesh) { return *mesh._query; }
     static int BlockedVersion(const NavMesh& mesh) { return mesh._blockedVersion; }
 
-    // Lets through the areas of the mask and no blocked polygon.
-    static void SetAreaMask(dtQueryFilter& filter, int areaMask);
+    // Lets through the areas of the mask and no blocked polygon (blocked ones too when passBlocked).
+    static void SetAreaMask(dtQueryFilter& filter, int areaMask, bool passBlocked = false);
+    // Whether the polygon is one of the volume's. [Limits: 0 <= index < mesh.volumeCount()]
+    static bool InVolume(const NavMesh& mesh, int index, dtPolyRef ref);
     // The point of the polygons overlapping the box that is nearest to `point` in straight-line
     // distance (Detour's own search prefers a polygon under the point to a nearer one beside it).
     static Nearest FindNearest(const NavMesh& mesh, glm::vec3 point, glm::vec3 halfExtents,
@@ -36,9 +38,9 @@ public:
     // Initialises a crowd on the mesh with the engine's avoidance settings and filter 0 open to
     // all areas. False when Detour is out of memory.
     static bool InitCrowd(dtCrowd& crowd, const NavMesh& mesh, int maxAgents);
-    // An agent's crowd parameters: avoidance, separation and path smoothing on.
+    // An agent's crowd parameters: separation and path smoothing on, and avoidance unless turned off.
     static dtCrowdAgentParams AgentParams(float radius, float height, float maxSpeed, float maxAcceleration,
-                                          int filterIndex);
+                                          int filterIndex, bool avoidance = true);
 };
 
 } // namespace engine

@@ -45,9 +45,10 @@ NavWorld::~NavWorld() {
     }
 }
 
-int NavWorld::FilterIndex(int areaMask) {
+int NavWorld::FilterIndex(int areaMask, bool passBlocked) {
     for (int i = 0; i < _filterCount; ++i) {
-        if (_filterMasks[static_cast<std::size_t>(i)] == areaMask) {
+        const auto k = static_cast<std::size_t>(i);
+        if (_filterMasks[k] == areaMask && _filterPassBlocked[k] == passBlocked) {
             return i;
         }
     }
@@ -58,7 +59,8 @@ int NavWorld::FilterIndex(int areaMask) {
     }
     const int i = _filterCount++;
     _filterMasks[static_cast<std::size_t>(i)] = areaMask;
-    NavMeshRaw::SetAreaMask(*_crowd->getEditableFilter(i), areaMask);
+    _filterPassBlocked[static_cast<std::size_t>(i)] = passBlocked;
+    NavMeshRaw::SetAreaMask(*_crowd->getEditableFilter(i), areaMask, passBlocked);
     return i;
 }
 
@@ -78,14 +80,14 @@ bool NavWorld::Add(NavAgent& agent, glm::vec3 position) {
         return false;
     }
     const NavAgent::Applied wanted = agent.Wanted();
-    const int filterIndex = FilterIndex(wanted.areaMask);
+    const int filterIndex = FilterIndex(wanted.areaMask, wanted.passBlocked);
     const Snapped nearest = Snap(position, filterIndex);
     if (nearest.ref == 0) {
         Log::Warning(agent.DisplayName() + " is not near the navigation mesh and stays off it");
         return false;
     }
-    const dtCrowdAgentParams params =
-        NavMeshRaw::AgentParams(wanted.radius, wanted.height, wanted.maxSpeed, wanted.maxAcceleration, filterIndex);
+    const dtCrowdAgentParams params = NavMeshRaw::AgentParams(wanted.radius, wanted.height, wanted.maxSpeed,
+                                                              wanted.maxAcceleration, filterIndex, wanted.avoidance);
     const int index = _crowd->addAgent(glm::value_ptr(nearest.position), &params);
     if (index < 0) {
         return false;

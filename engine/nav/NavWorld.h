@@ -44,8 +44,9 @@ private:
     // none within NavMesh::SEARCH_EXTENT or the crowd is full.
     bool Add(NavAgent& agent, glm::vec3 position);
     void Remove(NavAgent& agent);
-    // The crowd filter for an area mask; the 16 Detour allows are handed out first come.
-    int FilterIndex(int areaMask);
+    // The crowd filter for an area mask, letting blocked polygons through or not; the 16 Detour
+    // allows are handed out first come.
+    int FilterIndex(int areaMask, bool passBlocked = false);
     struct Snapped {
         unsigned int ref; // 0 when there is none
         glm::vec3 position;
@@ -60,6 +61,7 @@ private:
     int _maxAgents;
     std::vector<NavAgent*> _agents;
     std::array<int, 16> _filterMasks{};
+    std::array<bool, 16> _filterPassBlocked{};
     int _filterCount = 0;
     int _seenBlockedVersion = 0;
     // Crowd updates so far; agents cache per-frame answers against it.

@@ -48,37 +48,45 @@ glm::vec3 Glm(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
 
-bool Solid(const btBroadphaseProxy* proxy, const btCollisionObject* self) {
-    return proxy->m_clientObject != self && !(proxy->m_collisionFilterGroup & Raw::Triggers);
+// What stops the mover: solid colliders other than itself and those it is told to ignore.
+bool Solid(const btBroadphaseProxy* proxy, const btCollisionObject* self, const PhysicsWorld& world) {
+    if (proxy->m_clientObject == self || (proxy->m_collisionFilterGroup & Raw::Triggers)) {
+        return false;
+    }
+    const Collider* other = Raw::ColliderOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const Collider* mover = Raw::ColliderOf(*self);
+    return !other || !mover || !world.IgnoresCollision(*mover, *other);
 }
 
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-        : ClosestConvexResultCallback(from, to), _self(self) {
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, const PhysicsWorld& world)
+        : ClosestConvexResultCallback(from, to), _self(self), _world(world) {
         m_collisionFilterGroup = Raw::Query;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Solid(proxy, _self) && ClosestConvexResultCallback::needsCollision(proxy);
+        return Solid(proxy, _self, _world) && ClosestConvexResultCallback::needsCollision(proxy);
     }
 
 private:
     const btCollisionObject* _self;
+    const PhysicsWorld& _world;
 };
 
 class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
 public:
-    RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-        : ClosestRayResultCallback(from, to), _self(self) {
+    RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, const PhysicsWorld& world)
+        : ClosestRayResultCallback(from, to), _self(self), _world(world) {
         m_collisionFilterGroup = Raw::Query;
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Solid(proxy, _self) && ClosestRayResultCallback::needsCollision(proxy);
+        return Solid(proxy, _self, _world) && ClosestRayResultCallback::needsCollision(proxy);
     }
 
 private:
     const btCollisionObject* _self;
+    const PhysicsWorld& _world;
 };
 
 } // namespace
@@ -144,7 +152,7 @@ CharacterMover::Hit CharacterMover::Cast(const btConvexShape& shape, const glm::
     Hit hit;
     const btVector3 a = Bt(from);
     const btVector3 b = Bt(to);
-    SweepCallback callback(a, b, Raw::Body(*this));
+    SweepCallback callback(a, b, Raw::Body(*this), *world());
     Raw::World(*world()).convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), a),
                                          btTransform(btQuaternion::getIdentity(), b), callback);
     if (!callback.hasHit()) {
@@ -189,7 +197,7 @@ bool CharacterMover::IsGround(const Pass& pass, const Hit& hit) const {
     }
     const btVector3 from = Bt(hit.point + out * (0.005f / length) + glm::vec3(0.0f, 0.1f, 0.0f));
     const btVector3 to = from - btVector3(0.0f, 0.2f, 0.0f);
-    RayCallback ray(from, to, Raw::Body(*this));
+    RayCallback ray(from, to, Raw::Body(*this), *world());
     Raw::World(*world()).rayTest(from, to, ray);
     // The top found there, not the rounded edge, decides whether it is low enough.
     return ray.hasHit() && ray.m_closestHitFraction > 0.0f && ray.m_hitNormalWorld.normalized().y() >= _cosLimit &&

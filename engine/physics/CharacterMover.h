@@ -33,6 +33,7 @@ public:
     // OnMoverHit on every component of this object once per solid collider touched, after the
     // move. Does nothing while disabled; with no PhysicsWorld it moves freely. Sees other colliders
     // where the last sync put them, and does not push itself out of ones it already overlaps.
+    // Colliders paired with it by PhysicsWorld::IgnoreCollision neither stop nor carry it.
     CollisionFlags Move(const glm::vec3& displacement);
 
     void OnEnable() override;

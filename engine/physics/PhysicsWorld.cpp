@@ -12,6 +12,7 @@
 #include <btBulletCollisionCommon.h>
 #include <cmath>
 #include <exception>
+#include <glm/common.hpp>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -429,6 +430,7 @@ void PhysicsWorld::Register(Collider& c) {
 }
 
 void PhysicsWorld::Forget(Collider& c) {
+    std::erase_if(_ignored, [&](const auto& pair) { return pair.first == c._id || pair.second == c._id; });
     if (c._inWorld) {
         // Freed without OnDisable: no events can name it any more.
         TakeOut(c);
@@ -838,6 +840,49 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
     std::sort(found.begin(), found.end(), [](const Collider* x, const Collider* y) { return x->_id < y->_id; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat rotation,
+                                                std::uint32_t layerMask, bool hitTriggers) const {
+    std::vector<Collider*> found;
+    if (!(halfExtents.x >= 0.0f && halfExtents.y >= 0.0f && halfExtents.z >= 0.0f) ||
+        !std::isfinite(halfExtents.x + halfExtents.y + halfExtents.z)) {
+        return found;
+    }
+    btBoxShape box(Bt(glm::max(halfExtents, glm::vec3(1e-4f))));
+    box.setMargin(std::min(kBoxMargin, std::max(1e-4f, std::min({halfExtents.x, halfExtents.y, halfExtents.z}))));
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), Bt(center)));
+    OverlapCollector callback(found, probe, layerMask, hitTriggers);
+    _world->contactTest(&probe, callback);
+    std::sort(found.begin(), found.end(), [](const Collider* x, const Collider* y) { return x->_id < y->_id; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+// ---- ignored pairs ----
+
+void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+    if (&a == &b) {
+        return;
+    }
+    const std::pair<std::uint64_t, std::uint64_t> key = std::minmax(a._id, b._id);
+    const auto at = std::find(_ignored.begin(), _ignored.end(), key);
+    if (ignore && at == _ignored.end()) {
+        _ignored.push_back(key);
+    } else if (!ignore && at != _ignored.end()) {
+        *at = _ignored.back();
+        _ignored.pop_back();
+    }
+}
+
+bool PhysicsWorld::IgnoresCollision(const Collider& a, const Collider& b) const {
+    if (_ignored.empty()) {
+        return false;
+    }
+    const std::pair<std::uint64_t, std::uint64_t> key = std::minmax(a._id, b._id);
+    return std::find(_ignored.begin(), _ignored.end(), key) != _ignored.end();
 }
 
 } // namespace engine

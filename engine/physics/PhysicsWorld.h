@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -78,6 +80,15 @@ public:
     // The colliders touching or inside the sphere, in creation order. A negative radius finds nothing.
     std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask = 0xFFFFFFFF,
                                          bool hitTriggers = true) const;
+    // The same for a box turned by `rotation`. A negative half extent finds nothing.
+    std::vector<Collider*> OverlapBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat rotation,
+                                      std::uint32_t layerMask = 0xFFFFFFFF, bool hitTriggers = true) const;
+
+    // Whether character movers go through the other collider of the pair (both ways), as a door lets
+    // the one who shut it finish going through. Rays, overlap queries and trigger events are not
+    // affected. A pair is forgotten when either collider is destroyed.
+    void IgnoreCollision(const Collider& a, const Collider& b, bool ignore = true);
+    bool IgnoresCollision(const Collider& a, const Collider& b) const;
 
     // Colliders in the world now.
     std::size_t colliderCount() const;
@@ -146,6 +157,8 @@ private:
     std::vector<Overlap> _ended;
     std::vector<Exit> _exits;            // due, from colliders taken out while delivering
     std::vector<const Collider*> _freed; // destroyed while delivering
+    // Ignored pairs by collider id, the smaller first; few at a time, so a plain list.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> _ignored;
     std::size_t _inWorld = 0;
     int _delivering = 0;
 };

@@ -3,15 +3,15 @@
 #include <glm/vec2.hpp>
 #include <memory>
 
-#include "engine/core/Component.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderComponent.h"
 
 namespace engine {
 
 // A flat picture that always faces the camera, standing on its object's position. The material's
 // "_MainTex" is the picture and "_MaskTex" (red channel) says which of its pixels are drawn; with no
 // mask the picture's own alpha does. Plain data: the renderer reads it when there is a window.
-class Billboard : public Component {
+class Billboard : public RenderComponent<Billboard> {
 public:
     std::shared_ptr<Material> material;
     // Width and height in world units; the bottom edge sits at the object's position + lift.

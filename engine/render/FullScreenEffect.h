@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderComponent.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ namespace engine {
 //   "Noise"    : animated static over the picture, strength "_Alpha" (0..1).
 //   "Overlay"  : the colour "_OverlayColor" blended over the picture by its alpha.
 // Effects run in the order they were enabled.
-class FullScreenEffect : public Component {
+class FullScreenEffect : public RenderComponent<FullScreenEffect> {
 public:
     std::shared_ptr<Material> material;
 };

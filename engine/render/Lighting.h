@@ -2,20 +2,21 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/render/RenderComponent.h"
 
 namespace engine {
 
 // A point light at its object's position.
-class PointLight : public Component {
+class PointLight : public RenderComponent<PointLight> {
 public:
     glm::vec3 color{1.0f};
     float range = 10.0f;
     float intensity = 1.0f;
 };
 
-// A cone of light along its object's forward axis (the player's torch).
-class SpotLight : public Component {
+// A cone of light along its object's forward axis (the player's torch); the renderer uses the first
+// one enabled.
+class SpotLight : public RenderComponent<SpotLight> {
 public:
     glm::vec3 color{1.0f};
     float range = 20.0f;
@@ -23,8 +24,8 @@ public:
     float intensity = 1.0f;
 };
 
-// The scene's ambient light and distance fog; the renderer uses the first one it finds.
-class SceneLighting : public Component {
+// The scene's ambient light and distance fog; the renderer uses the first one enabled.
+class SceneLighting : public RenderComponent<SceneLighting> {
 public:
     glm::vec3 ambient{0.3f};
     glm::vec3 fogColor{0.0f};

@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderComponent.h"
 
 namespace engine {
 
 // Draws a mesh at its object's transform with a colour and an optional named texture.
 // Plain data: the renderer reads it when there is a window.
-class MeshRenderer : public Component {
+class MeshRenderer : public RenderComponent<MeshRenderer> {
 public:
     std::shared_ptr<const Mesh> mesh;
     glm::vec4 color{1.0f};

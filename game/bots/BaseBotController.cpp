@@ -1,9 +1,7 @@
 #include "game/bots/BaseBotController.h"
 
 #include <charconv>
-#include <exception>
 #include <glm/geometric.hpp>
-#include <stdexcept>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -21,19 +19,18 @@
 #include "game/bots/BotAudioPlayer.h"
 #include "game/bots/ChasingState.h"
 #include "game/bots/IdleState.h"
-#include "game/bots/MapConfig.h"
 #include "game/bots/MapObjectManager.h"
 #include "game/bots/PaetronState.h"
 #include "game/bots/PrepareNextAttack.h"
 #include "game/bots/TimeManager.h"
 #include "game/bots/TryingReachPlayerState.h"
-#include "game/player/IDieable.h"
-#include "game/player/SC_FPSController.h"
+#include "game/level/MapConfig.h"
+#include "game/state/GameAssets.h"
 #include "game/state/GameData.h"
 #include "game/state/GameTags.h"
+#include "game/state/IPlayer.h"
 #include "game/state/ListBotSO.h"
 #include "game/state/TuningAssets.h"
-#include "game/state/GameAssets.h"
 
 namespace {
 
@@ -183,6 +180,11 @@ bool BaseBotController::ReachDestination() const {
     return a && a->remainingDistance() <= distanceTolerance;
 }
 
+float BaseBotController::RemainingDistance() const {
+    const engine::NavAgent* a = agent.get();
+    return a ? a->remainingDistance() : 0.0f;
+}
+
 void BaseBotController::ChaseTarget() {
     IDieable* target = Target();
     if (!target) {
@@ -235,13 +237,8 @@ void BaseBotController::ClearTarget() {
 }
 
 void BaseBotController::SetTargetPlayer() {
-    const MapObjectManager* objects = MapObjectManager::instance.get();
-    const SC_FPSController* player = objects ? objects->player.get() : nullptr;
-    if (!player) {
-        player = SC_FPSController::instance.get();
-    }
-    if (player) {
-        SetDestination(player->transform().position());
+    if (IPlayer* player = MapObjectManager::Player()) {
+        SetDestination(player->GetSceneObject().transform().position());
     }
 }
 
@@ -249,9 +246,9 @@ void BaseBotController::SetCurrTarget(IDieable& target) {
     SetTarget(&target);
 }
 
-SC_FPSController* BaseBotController::GetCurrTarget() const {
+IPlayer* BaseBotController::GetCurrTarget() const {
     IDieable* target = Target();
-    return target ? target->GetSceneObject().GetComponent<SC_FPSController>() : nullptr;
+    return target ? target->GetSceneObject().GetComponent<IPlayer>() : nullptr;
 }
 
 bool BaseBotController::StillSeeTarget(const engine::SceneObject& target) const {
@@ -262,28 +259,23 @@ void BaseBotController::AttackPlayer(engine::SceneObject* target) {
     if (!target) {
         return;
     }
-    try {
-        SC_FPSController* player = target->GetComponent<SC_FPSController>();
-        if (!player) {
-            throw std::runtime_error("no player on the object");
-        }
-        player->GetHit(botConfig->damage, sceneObject());
-        ChangeToPrepareNextAttack();
-    } catch (const std::exception&) {
+    IPlayer* player = target->GetComponent<IPlayer>();
+    if (!player) {
+        // Tagged as the player without being one: no strike, no pause.
         engine::Log::Error("HERE " + target->name);
+        return;
     }
+    player->GetHit(botConfig->damage, sceneObject());
+    ChangeToPrepareNextAttack();
 }
 
 void BaseBotController::AttackPlayerAlly(engine::SceneObject* target) {
     if (!target) {
         return;
     }
-    try {
-        // Hook: AllyController::GetHit(damage, this nextbot's object), found on the target or its parents.
-        ChangeToPrepareNextAttack();
-    } catch (const std::exception&) {
-        engine::Log::Error("Exception when attack " + target->name);
-    }
+    // Hook: AllyController::GetHit(damage, this nextbot's object), found on the target or its parents;
+    // with no ally there: Log::Error("Exception when attack " + target->name), no strike, no pause.
+    ChangeToPrepareNextAttack();
 }
 
 void BaseBotController::SetBotConfig(int /*id*/) {

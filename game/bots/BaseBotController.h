@@ -16,10 +16,10 @@ class SphereCollider;
 class BaseBotState;
 class ChasingState;
 class IDieable;
+class IPlayer;
 class IdleState;
 class PaetronState;
 class PrepareNextAttack;
-class SC_FPSController;
 class TryingReachPlayerState;
 struct ListBotSO;
 
@@ -77,6 +77,8 @@ public:
 
     void Stay();
     bool ReachDestination() const;
+    // The agent's remaining path distance; 0 without an agent.
+    float RemainingDistance() const;
     // One frame of pursuit: gives up at lostTargetDistance or when the target dies.
     void ChaseTarget();
     // Halves the patrol radius for TimeManager::GetTimeDecreasePaetronRadius() seconds.
@@ -89,10 +91,11 @@ public:
     void SetTargetPlayer();
     void SetCurrTarget(IDieable& target);
     // The current target as the player; null for an ally or no target.
-    SC_FPSController* GetCurrTarget() const;
+    IPlayer* GetCurrTarget() const;
     // Closer than lostTargetDistance.
     bool StillSeeTarget(const engine::SceneObject& target) const;
-    // The hit box touched the player: one strike, then the pause. Failures are logged.
+    // The hit box touched the player: one strike, then the pause. An object without a player on it
+    // is logged ("HERE <name>") and skipped.
     void AttackPlayer(engine::SceneObject* target);
     void AttackPlayerAlly(engine::SceneObject* target);
     // Takes the record of GameData::botId whatever the id; the roster must hold that index.

@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/bots/MapObjectManager.h"
-#include "game/player/SC_FPSController.h"
+#include "game/state/IPlayer.h"
 #include "game/state/SoundData.h"
 
 void BotAudioPlayer::Awake() {
@@ -19,14 +19,9 @@ void BotAudioPlayer::Update() {
     if (isDie || !e) {
         return;
     }
-    SC_FPSController* player = nullptr;
-    if (MapObjectManager* objects = MapObjectManager::instance.get()) {
-        player = objects->player.get();
-    }
-    if (!player) {
-        player = SC_FPSController::instance.get();
-    }
-    if (player && glm::distance(transform().position(), player->transform().position()) < distanceStartPlayAudio) {
+    IPlayer* player = MapObjectManager::Player();
+    if (player && glm::distance(transform().position(), player->GetSceneObject().transform().position()) <
+                      distanceStartPlayAudio) {
         PlaySound();
     } else {
         StopSound();

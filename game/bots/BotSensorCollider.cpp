@@ -3,16 +3,16 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/bots/BaseBotController.h"
-#include "game/player/SC_FPSController.h"
 #include "game/state/GameTags.h"
+#include "game/state/IPlayer.h"
 
 namespace {
 
-SC_FPSController* LivingPlayer(engine::SceneObject& o) {
+IPlayer* LivingPlayer(engine::SceneObject& o) {
     if (!o.CompareTag(GameTags::TAG_PLAYER)) {
         return nullptr;
     }
-    SC_FPSController* player = o.GetComponent<SC_FPSController>();
+    IPlayer* player = o.GetComponent<IPlayer>();
     return player && !player->IsDie() ? player : nullptr;
 }
 
@@ -24,7 +24,7 @@ void BotSensorCollider::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     engine::SceneObject& o = other.sceneObject();
-    if (SC_FPSController* player = LivingPlayer(o)) {
+    if (IPlayer* player = LivingPlayer(o)) {
         bot->SetCurrTarget(*player);
     } else if (o.CompareTag(GameTags::TAG_Ally)) {
         // Hook: the living AllyController on the object or a parent becomes the target.

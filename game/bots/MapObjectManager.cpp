@@ -6,7 +6,33 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/bots/BaseBotController.h"
-#include "game/player/SC_FPSController.h"
+#include "game/state/IPlayer.h"
+#include "game/state/PlayerLookup.h"
+
+void MapObjectManager::Awake() {
+    FastSingleton::Awake();
+    if (instance.get() != this) {
+        return;
+    }
+    const engine::Ref<MapObjectManager> self(this);
+    _onDie = PlayerLookup::OnPlayerDie().Subscribe([self] {
+        if (MapObjectManager* objects = self.get()) {
+            objects->StopAllBotSoundWhenDie();
+        }
+    });
+    _onRevive = PlayerLookup::OnPlayerRevive().Subscribe([self] {
+        if (MapObjectManager* objects = self.get()) {
+            objects->PlayAllBotSoundWhenDie();
+        }
+    });
+}
+
+void MapObjectManager::OnDestroy() {
+    PlayerLookup::OnPlayerDie().Unsubscribe(_onDie);
+    PlayerLookup::OnPlayerRevive().Unsubscribe(_onRevive);
+    _onDie = _onRevive = 0;
+    FastSingleton::OnDestroy();
+}
 
 void MapObjectManager::AddBot(BaseBotController& bot) {
     bots.emplace_back(&bot);
@@ -26,11 +52,11 @@ int MapObjectManager::IndexOf(const BaseBotController* bot) const {
 }
 
 BaseBotController* MapObjectManager::GetNearestBot() const {
-    const SC_FPSController* target = Player();
+    IPlayer* target = Player();
     if (!target) {
         return nullptr;
     }
-    const glm::vec3 at = target->transform().position();
+    const glm::vec3 at = target->GetSceneObject().transform().position();
     float best = NEAREST_LIMIT;
     BaseBotController* nearest = nullptr;
     for (const auto& ref : bots) {
@@ -46,11 +72,12 @@ BaseBotController* MapObjectManager::GetNearestBot() const {
 }
 
 glm::vec3 MapObjectManager::GetAheadPlayerPos() const {
-    const SC_FPSController* target = Player();
+    IPlayer* target = Player();
     if (!target) {
         return glm::vec3(0.0f);
     }
-    return target->transform().position() + target->transform().forward() * distanceAheadPlayer;
+    const engine::Transform& t = target->GetSceneObject().transform();
+    return t.position() + t.forward() * distanceAheadPlayer;
 }
 
 glm::vec3 MapObjectManager::GetTargetPointIfNotNearestBot(glm::vec3 botPos, glm::vec3 beforePlayerPos) {
@@ -83,16 +110,13 @@ void MapObjectManager::PlayAllBotSoundWhenDie() {
 
 void MapObjectManager::Revival() {
     engine::Log::Error("Revival all");
-    if (SC_FPSController* target = Player()) {
+    if (IPlayer* target = Player()) {
         target->Revive();
     }
     engine::Time::SetTimeScale(1.0f);
     // Hook: GameUIController::OnPlayerRevive().
 }
 
-SC_FPSController* MapObjectManager::Player() const {
-    if (SC_FPSController* p = player.get()) {
-        return p;
-    }
-    return SC_FPSController::instance.get();
+IPlayer* MapObjectManager::Player() {
+    return PlayerLookup::Get();
 }

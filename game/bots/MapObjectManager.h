@@ -3,22 +3,25 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "engine/core/Callbacks.h"
 #include "engine/core/Ref.h"
 #include "game/state/FastSingleton.h"
 
 class BaseBotController;
-class SC_FPSController;
+class IPlayer;
 
-// The level's registry of nextbots (in spawn order, never shrinking) and its player.
+// The level's registry of nextbots (in spawn order, never shrinking) and its player. While it is
+// the scene's registry it hears of the player's death and revival through PlayerLookup.
 class MapObjectManager : public FastSingleton<MapObjectManager> {
 public:
     // Nothing at or beyond this distance from the player counts as near.
     static constexpr float NEAREST_LIMIT = 1000.0f;
 
     std::vector<engine::Ref<BaseBotController>> bots;
-    // The scene's player; the player singleton when left unset.
-    engine::Ref<SC_FPSController> player;
     float distanceAheadPlayer = 10.0f;
+
+    void Awake() override;
+    void OnDestroy() override;
 
     void AddBot(BaseBotController& bot);
     int NumBot() const;
@@ -37,6 +40,10 @@ public:
     // Brings the player back and the time scale to 1.
     void Revival();
 
+    // The scene's player (PlayerLookup's); null when there is none.
+    static IPlayer* Player();
+
 private:
-    SC_FPSController* Player() const;
+    engine::Callbacks<>::Id _onDie = 0;
+    engine::Callbacks<>::Id _onRevive = 0;
 };

@@ -11,5 +11,10 @@ public:
     float maxTimeInState = 12.0f;
 
     void OnEnterState() override;
+    void OnExitState() override;
     void OnUpdateState() override;
+
+private:
+    // Why the patrol is ending, for the trace; anything else (a chase, a strike) interrupted it.
+    const char* _endReason = nullptr;
 };

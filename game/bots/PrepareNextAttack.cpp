@@ -1,11 +1,13 @@
 #include "game/bots/PrepareNextAttack.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Time.h"
 #include "game/bots/BaseBotController.h"
-#include "game/player/SC_FPSController.h"
+#include "game/state/IPlayer.h"
 
 void PrepareNextAttack::OnPreEnterState() {
-    currTarget = _botController.GetCurrTarget();
+    _currTarget = _botController.GetCurrTarget();
+    _targetLife = dynamic_cast<const engine::Component*>(_currTarget);
 }
 
 void PrepareNextAttack::OnEnterState() {
@@ -17,10 +19,14 @@ void PrepareNextAttack::OnUpdateState() {
     if (counter < cooldownBetweenNextAttack) {
         return;
     }
-    SC_FPSController* player = currTarget.get();
-    if (player && _botController.StillSeeTarget(player->sceneObject()) && !player->isDie) {
-        _botController.ContinueChasing(player->sceneObject());
+    IPlayer* player = currTarget();
+    if (player && _botController.StillSeeTarget(player->GetSceneObject()) && !player->IsDie()) {
+        _botController.ContinueChasing(player->GetSceneObject());
     } else {
         _botController.ChangeToPaetron();
     }
+}
+
+IPlayer* PrepareNextAttack::currTarget() const {
+    return _targetLife ? _currTarget : nullptr;
 }

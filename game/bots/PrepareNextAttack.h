@@ -3,7 +3,11 @@
 #include "engine/core/Ref.h"
 #include "game/bots/BaseBotState.h"
 
-class SC_FPSController;
+namespace engine {
+class Component;
+}
+
+class IPlayer;
 
 // The pause after a strike: stands still for cooldownBetweenNextAttack seconds, then chases the
 // struck player again if it is alive and near, else patrols.
@@ -13,10 +17,16 @@ public:
 
     float cooldownBetweenNextAttack = 1.0f;
     float counter = 0.0f;
-    // The player chased when the strike landed; read before the chase's exit drops the target.
-    engine::Ref<SC_FPSController> currTarget;
 
     void OnPreEnterState() override;
     void OnEnterState() override;
     void OnUpdateState() override;
+
+    // The player chased when the strike landed, while it lives; read before the chase's exit drops
+    // the target.
+    IPlayer* currTarget() const;
+
+private:
+    IPlayer* _currTarget = nullptr;
+    engine::Ref<const engine::Component> _targetLife;
 };

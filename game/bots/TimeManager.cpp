@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "game/bots/MapObjectManager.h"
 #include "game/state/GameConfig.h"
 #include "game/state/GameData.h"
@@ -25,6 +26,8 @@ void TimeManager::Update() {
         counter += dt;
         if (counter >= (gameConfig ? gameConfig->timeBotTryToReachPlayer : NO_THRESHOLD)) {
             isCounting = false;
+            engine::Trace::Event("interception",
+                                 {{"threshold", gameConfig->timeBotTryToReachPlayer}, {"play_time", playTime}});
         }
     }
 }

@@ -10,11 +10,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/bots/MapConfig.h"
-#include "game/bots/MapObjectManager.h"
-#include "game/bots/SpecialArea.h"
-#include "game/bots/TimeManager.h"
 #include "game/level/LevelInfo.h"
+#include "game/level/MapConfig.h"
+#include "game/level/SpecialArea.h"
 #include "game/level/WorldSystems.h"
 #include "game/round/Door.h"
 
@@ -25,7 +23,8 @@ namespace {
 
 // Door panels are scaled (10, 1..10, 1) as they close, so their meshes and colliders are built at
 // a tenth of the width and height.
-constexpr float DOOR_SCALE = 10.0f;
+constexpr float DOOR_SCALE = Door::CLOSED_SCALE.x;
+static_assert(Door::CLOSED_SCALE.x == Door::CLOSED_SCALE.y && Door::CLOSED_SCALE.z == 1.0f);
 
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
@@ -109,10 +108,11 @@ void AddDoors(const LevelData& level, engine::Transform& parent) {
         o.transform().SetRotation(Yaw(d.rotationY));
         o.transform().SetLocalScale({DOOR_SCALE, 1.0f, 1.0f});
 
+        // The doorway itself: only a runner stepping into it shuts the door, not one passing by.
         auto& trigger = o.AddComponent<engine::BoxCollider>();
         trigger.isTrigger = true;
         trigger.isStatic = true;
-        trigger.size = {d.width / DOOR_SCALE, d.height, d.triggerDepth};
+        trigger.size = {d.width / DOOR_SCALE, d.height, d.depth};
         trigger.center = {0.0f, d.height * 0.5f, 0.0f};
 
         const glm::vec3 panel(d.width / DOOR_SCALE, d.height / DOOR_SCALE, d.depth);
@@ -136,8 +136,8 @@ void AddDoors(const LevelData& level, engine::Transform& parent) {
     }
 }
 
-// The markers, the level's shape for the nextbots (rectangle, special areas, floors), the
-// interception clock and the nextbot registry.
+// The markers and the level's shape for the nextbots (rectangle, special areas, floors). The
+// nextbots' own managers come with the round's objects, after the level.
 void AddMarkers(const LevelData& level, engine::Transform& parent) {
     SceneObject& start = Marker("Player Start", level.playerStart, parent);
     start.transform().SetRotation(Yaw(level.playerYaw));
@@ -165,9 +165,6 @@ void AddMarkers(const LevelData& level, engine::Transform& parent) {
         special.ReplacePointTransform = Marker("Replace Point", a.replacePoint, area.transform());
         map.SpecialAreas.emplace_back(&special);
     }
-    Marker("TimeManager", glm::vec3(0.0f), parent).AddComponent<TimeManager>();
-    // Before any nextbot spawns: they register here. It uses the player singleton.
-    Marker("MapObjectManager", glm::vec3(0.0f), parent).AddComponent<MapObjectManager>();
 }
 
 // Every marker the game spawns things at must stand on the mesh.

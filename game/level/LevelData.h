@@ -47,7 +47,8 @@ struct LevelData {
         float rotationY = 0.0f;   // 0: the panel spans x, the passage runs along z
         float width = 3.0f;
         float height = 3.0f;
-        float depth = 0.3f;
+        float depth = 0.3f; // the panel's, and the doorway's that shuts it when stepped into
+        // The walkable strip through the doorway that the shut door cuts from navigation.
         float triggerDepth = 2.0f;
         float timeClose = 1.0f;
     };

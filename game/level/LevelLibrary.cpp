@@ -64,6 +64,11 @@ LoadResult<std::shared_ptr<const LevelData>> LevelLibrary::Get(std::string_view 
     if (!loaded) {
         return Result::Fail(loaded.error());
     }
+    // A copied or renamed file would otherwise play as a level it is not.
+    if (loaded.value().name != name) {
+        return Result::Fail(FileOf(name).string() + ": name: must be \"" + std::string(name) +
+                            "\", the level it is loaded as, not \"" + loaded.value().name + "\"");
+    }
     auto level = std::make_shared<const LevelData>(std::move(loaded.value()));
     l.parsed.emplace(std::string(name), level);
     return Result::Ok(level);

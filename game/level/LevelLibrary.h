@@ -16,6 +16,7 @@ public:
     static void Configure(std::filesystem::path levelsDir, std::filesystem::path cacheDir = {});
     static std::filesystem::path FileOf(std::string_view name);
 
+    // The level called `name`, from `name`.json, whose "name" must be `name`.
     static LoadResult<std::shared_ptr<const LevelData>> Get(std::string_view name);
     // Builds the level into the scene under construction. A failure is logged at error level and
     // kept in lastError() for the runner.

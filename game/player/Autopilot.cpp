@@ -215,7 +215,10 @@ void Autopilot::Steer(SC_FPSController& player, glm::vec3 toward, float speed) {
     const engine::Rect stickRect = stick->sceneObject().GetComponent<engine::UIRect>()->ScreenRect();
     const glm::vec2 centre = stickRect.center();
     const float reach = 0.5f * std::min(stickRect.size().x, stickRect.size().y) * stick->handleRange;
-    if (_stickFinger < 0) {
+    // The thumb lands on the middle of the stick and moves from the next frame on, as a person's
+    // would: put down at full deflection it would begin on the stick's edge, which is not on it.
+    const bool thumbJustDown = _stickFinger < 0;
+    if (thumbJustDown) {
         _stickFinger = _input->Press(centre);
     }
 
@@ -250,5 +253,7 @@ void Autopilot::Steer(SC_FPSController& player, glm::vec3 toward, float speed) {
     const float facing = std::cos(glm::radians(error));
     const float forward = speed * (std::abs(error) < 60.0f ? 1.0f : 0.25f) * std::max(facing, 0.2f);
     const float strafe = speed * std::clamp(std::sin(glm::radians(error)), -0.5f, 0.5f);
-    _input->MoveTo(_stickFinger, centre + glm::vec2(strafe, forward) * reach);
+    if (!thumbJustDown) {
+        _input->MoveTo(_stickFinger, centre + glm::vec2(strafe, forward) * reach);
+    }
 }

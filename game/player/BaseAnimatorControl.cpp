@@ -1,7 +1,5 @@
 #include "game/player/BaseAnimatorControl.h"
 
-#include <stdexcept>
-
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -13,13 +11,6 @@ void BaseAnimatorControl::Awake() {
         animatorParameters = animator->parameters();
         parametersCached = true;
     }
-}
-
-engine::Animator& BaseAnimatorControl::RequireAnimator() const {
-    if (!animator) {
-        throw std::runtime_error(DisplayName() + " has no animator");
-    }
-    return *animator;
 }
 
 float BaseAnimatorControl::SetTrigger(const std::string& name) {
@@ -48,18 +39,24 @@ void BaseAnimatorControl::SetRuntimeAnimatorController(std::shared_ptr<const eng
 }
 
 void BaseAnimatorControl::ClearAllTrigger() {
-    try {
-        if (!parametersCached) {
-            animatorParameters = RequireAnimator().parameters();
-            parametersCached = true;
+    engine::Animator* a = animator.get();
+    // Without an animator there is nothing to fetch or reset: said once per call, play goes on.
+    if (!parametersCached) {
+        if (!a) {
+            engine::Log::Info("HERRE");
+            return;
         }
-        for (const engine::AnimatorParameter& p : animatorParameters) {
-            if (p.type == engine::AnimatorParameterType::Trigger) {
-                RequireAnimator().ResetTrigger(p.name);
+        animatorParameters = a->parameters();
+        parametersCached = true;
+    }
+    for (const engine::AnimatorParameter& p : animatorParameters) {
+        if (p.type == engine::AnimatorParameterType::Trigger) {
+            if (!a) {
+                engine::Log::Info("HERRE");
+                return;
             }
+            a->ResetTrigger(p.name);
         }
-    } catch (const std::exception&) {
-        engine::Log::Info("HERRE");
     }
 }
 

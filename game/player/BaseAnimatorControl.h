@@ -26,13 +26,9 @@ public:
     void SetBool(const std::string& name, bool value);
     // Swaps the animator's controller and fetches its parameters again.
     void SetRuntimeAnimatorController(std::shared_ptr<const engine::AnimatorController> controller);
-    // Resets every trigger parameter (fetching the list first if needed). A failure, such as having
-    // no animator, is caught and logged as the info line "HERRE".
+    // Resets every trigger parameter (fetching the list first if needed). When the animator is
+    // missing or gone, that is logged as the info line "HERRE" and nothing else happens.
     void ClearAllTrigger();
     // The first clip of the animator's controller with this name.
     std::optional<engine::AnimationClip> FindAnimation(const std::string& name) const;
-
-private:
-    // Throws when the animator is missing or gone.
-    engine::Animator& RequireAnimator() const;
 };

@@ -18,6 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/UIRect.h"
+#include "game/hud/AutoHideObject.h"
 #include "game/level/LevelData.h"
 #include "game/player/AnimatorControllers.h"
 #include "game/player/CamAnimatorControl.h"
@@ -25,6 +26,7 @@
 #include "game/player/KnockBack.h"
 #include "game/player/PlayerAnimatorControl.h"
 #include "game/player/RunCamera.h"
+#include "game/player/RunToggleKey.h"
 #include "game/player/SC_FPSController.h"
 #include "game/player/TPSCamera.h"
 #include "game/player/TopDownCamera.h"
@@ -134,6 +136,8 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
             SceneObject& model = CreateObject("Model " + character->id, &models.transform());
             model.AddComponent<engine::Animator>().runtimeAnimatorController = AnimatorControllers::Character();
             auto& figure = model.AddComponent<engine::CharacterFigure>();
+            figure.motionStates = {AnimatorControllers::WALK_STATE, AnimatorControllers::RUN_STATE,
+                                   AnimatorControllers::DIE_STATE};
             if (!character->sprite.empty()) {
                 figure.skin = engine::Texture::FromFile(GameAssets::Path(character->sprite));
             }
@@ -168,6 +172,7 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     engine::UIRect::AddPinned(runButton, {1.0f, 0.0f}, RUN_MIN, RUN_MAX);
     runButton.AddComponent<engine::Image>().sprite = "icon_run";
     auto& runToggle = runButton.AddComponent<engine::Toggle>();
+    runButton.AddComponent<RunToggleKey>(); // Left Shift, held to run
     BooleanVariable* runCell = fps.runningSO;
     runToggle.onValueChanged.Subscribe([runCell](bool on) {
         if (runCell) {
@@ -190,7 +195,7 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     auto& captionLabel = caption.AddComponent<engine::Label>();
     captionLabel.richText = true;
     SceneObject& finger = CreateObject("Finger Label", &hud.transform());
-    engine::UIRect::AddPinned(finger, {0.0f, 1.0f}, {20.0f, -60.0f}, {220.0f, -20.0f}).raycastTarget = false;
+    engine::UIRect::AddPinned(finger, {0.0f, 1.0f}, FINGER_MIN, FINGER_MAX).raycastTarget = false;
     auto& fingerLabel = finger.AddComponent<engine::Label>();
     fingerLabel.richText = true;
     SceneObject& blood = CreateObject("Red Alert", &hud.transform());
@@ -199,6 +204,7 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     auto& bloodImage = blood.AddComponent<engine::Image>();
     bloodImage.sprite = "red_alert";
     bloodImage.color = {1.0f, 1.0f, 1.0f, 0.8f};
+    blood.AddComponent<AutoHideObject>().hideAfter = RED_FLASH_SECONDS;
     blood.SetActive(false);
 
     fps.playerCamera = pivot;

@@ -18,7 +18,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/UISystem.h"
-#include "game/bots/MapObjectManager.h"
 #include "game/player/CamAnimatorControl.h"
 #include "game/player/KnockBack.h"
 #include "game/player/PlayerAnimatorControl.h"
@@ -29,6 +28,7 @@
 #include "game/state/GlobalGameManager.h"
 #include "game/state/ListPlayerSO.h"
 #include "game/state/PlayerConfig.h"
+#include "game/state/PlayerLookup.h"
 #include "game/state/SoundData.h"
 #include "game/state/TuningAssets.h"
 
@@ -63,6 +63,18 @@ std::string_view PhaseName(engine::TouchPhase phase) {
 } // namespace
 
 // ---- Start and the frame
+
+void SC_FPSController::Awake() {
+    FastSingleton::Awake();
+    if (instance.get() == this) {
+        PlayerLookup::Register(*this, *this);
+    }
+}
+
+void SC_FPSController::OnDestroy() {
+    PlayerLookup::Unregister(*this);
+    FastSingleton::OnDestroy();
+}
 
 void SC_FPSController::Start() {
     // Every round plays the player with the NORMAL record, whatever the menu chose.
@@ -434,6 +446,8 @@ void SC_FPSController::GetHit(float atkDamage, engine::SceneObject& enemy) {
     engine::Trace::Event("player_hit", {{"damage", atkDamage}, {"health", hpSO->value}});
     PlayHitSounds();
     if (auto* flash = redAlert.get()) {
+        // Off and on again, so a flash still showing starts over.
+        flash->SetActive(false);
         flash->SetActive(true);
     }
     if (hpSO->value <= 0.0f) {
@@ -650,15 +664,12 @@ void SC_FPSController::OfferSpeedBoostAgain() {}
 void SC_FPSController::TellAlliesOfDeath() {}
 // Hook: AllyManager::AIRevive(), when an AllyManager exists.
 void SC_FPSController::TellAlliesOfRevival() {}
+// The level's nextbot registry listens (MapObjectManager: their sounds stop and come back).
 void SC_FPSController::SilenceBots() {
-    if (MapObjectManager* objects = MapObjectManager::instance.get()) {
-        objects->StopAllBotSoundWhenDie();
-    }
+    PlayerLookup::OnPlayerDie().Invoke();
 }
 void SC_FPSController::ResumeBotSounds() {
-    if (MapObjectManager* objects = MapObjectManager::instance.get()) {
-        objects->PlayAllBotSoundWhenDie();
-    }
+    PlayerLookup::OnPlayerRevive().Invoke();
 }
 // Hook: the round Timer's `stopped` := false.
 void SC_FPSController::ResumeRoundClock() {}

@@ -9,10 +9,10 @@
 #include "engine/core/Routine.h"
 #include "game/player/CamMode.h"
 #include "game/player/CharacterState.h"
-#include "game/player/IDieable.h"
 #include "game/state/BooleanVariable.h"
 #include "game/state/FastSingleton.h"
 #include "game/state/FloatVariable.h"
+#include "game/state/IPlayer.h"
 
 namespace engine {
 class AudioEmitter;
@@ -36,12 +36,12 @@ struct RemoteConfigData;
 
 // The player of a level: walks and runs a character mover with the on-screen stick, looks around
 // with a finger dragged across the screen, spends and regains stamina, takes strikes from the
-// nextbots, dies, revives, and takes the rewarded health refill and speed boost. Nextbots, the
-// HUD and the round flow reach it through `instance`.
+// nextbots, dies, revives, and takes the rewarded health refill and speed boost. The HUD and the
+// round flow reach it through `instance`; the nextbots through PlayerLookup, as an IPlayer.
 //
 // Cells and the roster left unset fall back to those of TuningAssets::Shared(). Without a
 // character record or a difficulty record at start it logs an error and switches itself off.
-class SC_FPSController : public FastSingleton<SC_FPSController>, public IDieable {
+class SC_FPSController : public FastSingleton<SC_FPSController>, public IPlayer {
 public:
     // ---- Movement, look, stamina, sound
 
@@ -115,6 +115,9 @@ public:
     // Where the five values above come from at start; null keeps them as they are.
     const RemoteConfigData* remoteConfig = nullptr;
 
+    // Registers with PlayerLookup when this is the scene's player.
+    void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
     void OnMoverHit(engine::Collider& hit) override;
@@ -142,7 +145,7 @@ public:
     void SetFlashLight();
 
     // A nextbot's strike; ignored while dead, immune or in the cooldown after the last one.
-    void GetHit(float atkDamage, engine::SceneObject& enemy);
+    void GetHit(float atkDamage, engine::SceneObject& enemy) override;
     float CalculatePercentHP() const;
     // Health strictly between 67 % and 100 % of MAX_HP.
     bool IsMocHP1() const;
@@ -151,7 +154,7 @@ public:
     void SetCanGetHit();
     void Die();
     // Back to life with percentReviveHP of MAX_HP, immune for timeImmortalWhenRevive seconds.
-    void Revive();
+    void Revive() override;
     void DisableImmortal();
     // Sets (never adds) the health: full from the top band, else percentRecoverHealth of MAX_HP.
     void GetHealthAfterWatchAds();

@@ -5,6 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace {
 
@@ -39,5 +41,42 @@ void TPSCamera::LateUpdate() {
 
     const glm::vec3 goal = playerPos + playerRot * cameraPosOffset + p.up() * height - p.forward() * distance;
     const glm::vec3 position = t.position();
-    t.SetPosition(position + (goal - position) * std::clamp(dt * cameraSpeed, 0.0f, 1.0f));
+    glm::vec3 next = position + (goal - position) * std::clamp(dt * cameraSpeed, 0.0f, 1.0f);
+
+    // A wall between the player and the eased spot: the camera comes in to this side of it at once
+    // (easing there would show the level from outside), then eases out again as the way clears.
+    const glm::vec3 fromLook = next - lookPoint;
+    const float length = glm::length(fromLook);
+    if (wallMargin >= 0.0f && length > 1e-4f) {
+        const glm::vec3 dir = fromLook / length;
+        next = lookPoint + dir * ClearLength(lookPoint, dir, length);
+    }
+    t.SetPosition(next);
+}
+
+float TPSCamera::ClearLength(glm::vec3 from, glm::vec3 dir, float length) const {
+    const engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    if (!physics) {
+        return length;
+    }
+    // A ball cast made of five rays: the centre and four round it at the ball's radius, all parallel.
+    // The side rays start within the player's body, which is wider than the ball, so not in a wall.
+    glm::vec3 side = glm::cross(dir, glm::vec3(0, 1, 0));
+    side = glm::dot(side, side) > 1e-6f ? glm::normalize(side) : glm::vec3(1, 0, 0);
+    const glm::vec3 up = glm::cross(side, dir);
+    const glm::vec3 offsets[] = {glm::vec3(0.0f), side, -side, up, -up};
+    float clear = length;
+    for (const glm::vec3& offset : offsets) {
+        physics->RaycastEach(
+            from + offset * wallMargin, dir, length + wallMargin,
+            [&](const engine::RaycastHit& hit) {
+                // Only the level's own solids: walls, floors, doors. Runners and nextbots pass.
+                if (hit.collider && hit.collider->isStatic) {
+                    clear = std::min(clear, std::max(hit.distance - wallMargin, 0.0f));
+                }
+                return true;
+            },
+            0xFFFFFFFFu, false);
+    }
+    return clear;
 }

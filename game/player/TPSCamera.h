@@ -19,6 +19,14 @@ public:
     // Fractions of the remaining way covered per second (per frame: dt × speed, at most all of it).
     float cameraSpeed = 1.0f;
     float rotSpeed = 1.0f;
+    // The camera keeps this far in front of the nearest solid of the level (a static, non-trigger
+    // collider) between the point it looks at and itself, so it never looks through a wall.
+    // Negative: no wall test. Needs a current PhysicsWorld; without one it follows freely.
+    float wallMargin = 0.3f;
 
     void LateUpdate() override;
+
+private:
+    // The free length along `dir` from `from`, up to `length`, for a ball of radius wallMargin.
+    float ClearLength(glm::vec3 from, glm::vec3 dir, float length) const;
 };

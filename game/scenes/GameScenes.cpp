@@ -12,8 +12,10 @@
 #include "game/bots/BotManager.h"
 #include "game/bots/CheatButton.h"
 #include "game/bots/CheatPanel.h"
+#include "game/bots/MapObjectManager.h"
 #include "game/bots/NextBotTemplate.h"
 #include "game/bots/TestInputSystem.h"
+#include "game/bots/TimeManager.h"
 #include "game/bots/TimeScaleDebug.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
@@ -100,10 +102,18 @@ void AddDebugTools() {
 
 } // namespace
 
+void AddRound(const LevelData& level, TuningAssets* assets) {
+    PlayerTemplate::Spawn(level, assets);
+    engine::CreateObject("TimeManager").AddComponent<TimeManager>();
+    AddBotManager(level);
+}
+
 bool& DebugLogTools() {
     static bool on = false;
     return on;
 }
+
+void AddNextBotManagers() { engine::CreateObject("MapObjectManager").AddComponent<MapObjectManager>(); }
 
 void AddGlobalGameManager(TuningAssets* assets) {
     auto& manager = engine::CreateObject("GlobalGameManager").AddComponent<GlobalGameManager>();
@@ -127,8 +137,8 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
         list.push_back({name, [name](engine::Scene&) {
                             AddGlobalGameManager(TuningAssets::Shared());
                             if (LevelLibrary::BuildScene(name)) {
-                                PlayerTemplate::Spawn(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
-                                AddBotManager(*LevelLibrary::Get(name).value());
+                                AddNextBotManagers();
+                                AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
                                 AddBotLoader(TuningAssets::Shared());
                                 AddDebugTools();
                             }

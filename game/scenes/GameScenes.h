@@ -5,12 +5,22 @@
 #include "engine/core/Scene.h"
 
 class TuningAssets;
+struct LevelData;
 
 // The game's build list: the menu scene, then the three levels in map-id order.
 std::vector<engine::SceneManager::Entry> GameBuildList();
 
 // The game manager every scene carries, wired to the tuning records.
 void AddGlobalGameManager(TuningAssets* assets);
+
+// A level round's parts, in the order they start: the player, whose first start step fixes the
+// round's difficulty, then the interception clock and the spawner, which read its record. Starts
+// run in creation order; the level (built before) holds nothing that reads the record.
+void AddRound(const LevelData& level, TuningAssets* assets);
+
+// The nextbot registry, right after the level is built: before the player and before any
+// nextbot, which registers there.
+void AddNextBotManagers();
 
 // Whether level scenes also carry the two debug components that only write to the log (the time
 // scale every frame, a test button's presses). Off unless asked for: a line a frame floods a trace.

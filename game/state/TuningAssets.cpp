@@ -1,14 +1,11 @@
 #include "game/state/TuningAssets.h"
 
+#include "game/state/StrictJson.h"
+
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -29,112 +26,119 @@ struct TuningFault {
 }
 
 std::string Quote(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return StrictJson::Quote(text);
 }
 
-std::string FormatNumber(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
+using Range = StrictJson::Range;
 
-// What the game needs of a value beyond its type.
-enum class Rule { Any, NotNegative, Positive, Percent, NonEmpty };
+// Far beyond any real tuning, so that a typo cannot stall the start (two billion nextbots), send the
+// player out of the level (a speed of 3e38) or leave a round that cannot be lost (no health).
+constexpr Range PERCENT{0.0, 100.0};
+constexpr Range COEF{0.0, 100.0};
+constexpr Range NEXTBOTS{0.0, 50.0};
+constexpr Range SECONDS{1.0, 3600.0};
+constexpr Range RATE{0.0, 100.0}; // points per second
+constexpr Range RAMP_TIME{0.0, 10.0, true};
+constexpr Range SPEED{0.0, 50.0, true}; // units per second
+constexpr Range PIPS{0.0, 10.0};
+constexpr Range DISTANCE{0.0, 200.0, true};
+// For text the range is of its length.
+constexpr Range PATH{0.0, 256.0};
+constexpr Range NAME{1.0, 64.0};
 
 template <typename Record> struct Field {
     std::string_view key;
     std::variant<int Record::*, float Record::*, std::string Record::*> member;
     bool required;
-    Rule rule;
+    Range range;
 };
 
 const std::array<Field<GameConfig>, 7> GAME_CONFIG_FIELDS = {{
-    {"stamina", &GameConfig::stamina, false, Rule::Percent},
-    {"TimeCoef", &GameConfig::TimeCoef, false, Rule::NotNegative},
-    {"CoinCoef", &GameConfig::CoinCoef, false, Rule::NotNegative},
-    {"numNextBotAtStart", &GameConfig::numNextBotAtStart, false, Rule::NotNegative},
-    {"timeSpawnNextBot", &GameConfig::timeSpawnNextBot, false, Rule::NotNegative},
-    {"maxNextBot", &GameConfig::maxNextBot, false, Rule::NotNegative},
-    {"timeBotTryToReachPlayer", &GameConfig::timeBotTryToReachPlayer, false, Rule::NotNegative},
+    {"stamina", &GameConfig::stamina, false, PERCENT},
+    {"TimeCoef", &GameConfig::TimeCoef, false, COEF},
+    {"CoinCoef", &GameConfig::CoinCoef, false, COEF},
+    {"numNextBotAtStart", &GameConfig::numNextBotAtStart, false, NEXTBOTS},
+    {"timeSpawnNextBot", &GameConfig::timeSpawnNextBot, false, SECONDS},
+    {"maxNextBot", &GameConfig::maxNextBot, false, NEXTBOTS},
+    {"timeBotTryToReachPlayer", &GameConfig::timeBotTryToReachPlayer, false, SECONDS},
 }};
 
 const std::array<Field<PlayerConfig>, 12> PLAYER_FIELDS = {{
-    {"maxHP", &PlayerConfig::maxHP, true, Rule::Percent},
-    {"idleDecreaseSpeed", &PlayerConfig::idleDecreaseSpeed, true, Rule::NotNegative},
-    {"recoveryHPSpeed", &PlayerConfig::recoveryHPSpeed, true, Rule::NotNegative},
-    {"timeToGetMaxWalkingSpeed", &PlayerConfig::timeToGetMaxWalkingSpeed, true, Rule::Positive},
-    {"timeToGetMaxRunningSpeed", &PlayerConfig::timeToGetMaxRunningSpeed, true, Rule::Positive},
-    {"moveSpeed", &PlayerConfig::moveSpeed, true, Rule::Positive},
-    {"runningSpeed", &PlayerConfig::runningSpeed, true, Rule::Positive},
-    {"recoveryStaminaSpeed", &PlayerConfig::recoveryStaminaSpeed, true, Rule::NotNegative},
-    {"staminaLevel", &PlayerConfig::staminaLevel, true, Rule::NotNegative},
-    {"speedLevel", &PlayerConfig::speedLevel, true, Rule::NotNegative},
-    {"healthLevel", &PlayerConfig::healthLevel, true, Rule::NotNegative},
-    {"sprite", &PlayerConfig::sprite, true, Rule::Any},
+    {"maxHP", &PlayerConfig::maxHP, true, {1.0, 100.0}},
+    {"idleDecreaseSpeed", &PlayerConfig::idleDecreaseSpeed, true, RATE},
+    {"recoveryHPSpeed", &PlayerConfig::recoveryHPSpeed, true, RATE},
+    {"timeToGetMaxWalkingSpeed", &PlayerConfig::timeToGetMaxWalkingSpeed, true, RAMP_TIME},
+    {"timeToGetMaxRunningSpeed", &PlayerConfig::timeToGetMaxRunningSpeed, true, RAMP_TIME},
+    {"moveSpeed", &PlayerConfig::moveSpeed, true, SPEED},
+    {"runningSpeed", &PlayerConfig::runningSpeed, true, SPEED},
+    {"recoveryStaminaSpeed", &PlayerConfig::recoveryStaminaSpeed, true, RATE},
+    {"staminaLevel", &PlayerConfig::staminaLevel, true, PIPS},
+    {"speedLevel", &PlayerConfig::speedLevel, true, PIPS},
+    {"healthLevel", &PlayerConfig::healthLevel, true, PIPS},
+    {"sprite", &PlayerConfig::sprite, true, PATH},
 }};
 
 const std::array<Field<BotConfig>, 11> BOT_FIELDS = {{
-    {"botName", &BotConfig::botName, true, Rule::NonEmpty},
-    {"damage", &BotConfig::damage, false, Rule::NotNegative},
-    {"searchRadius", &BotConfig::searchRadius, false, Rule::Positive},
-    {"paetronRadius", &BotConfig::paetronRadius, false, Rule::Positive},
-    {"lostTargetDistance", &BotConfig::lostTargetDistance, false, Rule::Positive},
-    {"chasingSpeed", &BotConfig::chasingSpeed, false, Rule::Positive},
-    {"normalSpeed", &BotConfig::normalSpeed, false, Rule::Positive},
-    {"sprite", &BotConfig::sprite, false, Rule::Any},
-    {"menuIcon", &BotConfig::menuIcon, false, Rule::Any},
-    {"mask", &BotConfig::mask, false, Rule::Any},
-    {"sfx", &BotConfig::sfx, false, Rule::Any},
+    {"botName", &BotConfig::botName, true, NAME},
+    {"damage", &BotConfig::damage, false, PERCENT},
+    {"searchRadius", &BotConfig::searchRadius, false, {0.0, 100.0, true}},
+    {"paetronRadius", &BotConfig::paetronRadius, false, DISTANCE},
+    {"lostTargetDistance", &BotConfig::lostTargetDistance, false, DISTANCE},
+    {"chasingSpeed", &BotConfig::chasingSpeed, false, SPEED},
+    {"normalSpeed", &BotConfig::normalSpeed, false, SPEED},
+    {"sprite", &BotConfig::sprite, false, PATH},
+    {"menuIcon", &BotConfig::menuIcon, false, PATH},
+    {"mask", &BotConfig::mask, false, PATH},
+    {"sfx", &BotConfig::sfx, false, PATH},
 }};
 
-void ReadValue(const json& value, int& out, const std::string& what) {
+// The value is checked against its range before it is converted, so nothing wraps or overflows.
+void CheckNumber(const json& value, const Range& range, const std::string& what) {
+    if (auto fault = StrictJson::RangeFault(value, range)) {
+        Fail(what + " " + *fault);
+    }
+}
+
+void CheckText(const std::string& text, const Range& lengths, const std::string& what) {
+    if (static_cast<double>(text.size()) < lengths.min) {
+        Fail(what + " must not be empty");
+    }
+    if (static_cast<double>(text.size()) > lengths.max) {
+        Fail(what + " must be at most " + StrictJson::NumberText(lengths.max) + " characters long, has " +
+             std::to_string(text.size()));
+    }
+}
+
+void ReadValue(const json& value, int& out, const Range& range, const std::string& what) {
     if (!value.is_number_integer()) {
         Fail(what + " must be an integer");
     }
-    const bool fits = value.is_number_unsigned()
-                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                          : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
-    if (!fits) {
-        Fail(what + " is out of range");
-    }
+    CheckNumber(value, range, what);
     out = value.get<int>();
 }
 
-void ReadValue(const json& value, float& out, const std::string& what) {
+void ReadValue(const json& value, float& out, const Range& range, const std::string& what) {
     if (!value.is_number()) {
         Fail(what + " must be a number");
     }
-    const auto number = static_cast<float>(value.get<double>());
-    if (!std::isfinite(number)) {
-        Fail(what + " is out of range");
-    }
-    out = number;
+    CheckNumber(value, range, what);
+    out = static_cast<float>(value.get<double>());
 }
 
-void ReadValue(const json& value, std::string& out, const std::string& what) {
+void ReadValue(const json& value, std::string& out, const Range& lengths, const std::string& what) {
     if (!value.is_string()) {
         Fail(what + " must be a string");
     }
+    CheckText(value.get_ref<const std::string&>(), lengths, what);
     out = value.get<std::string>();
 }
 
-template <typename Value> void CheckRule(const Value& value, Rule rule, const std::string& what) {
+// Checks a value the file may not have set (a default, or a record an override merged into).
+template <typename Value> void CheckValue(const Value& value, const Range& range, const std::string& what) {
     if constexpr (std::is_same_v<Value, std::string>) {
-        if (rule == Rule::NonEmpty && value.empty()) {
-            Fail(what + " must not be empty");
-        }
+        CheckText(value, range, what);
     } else {
-        const std::string got = ", got " + FormatNumber(value);
-        if (rule == Rule::NotNegative && value < 0) {
-            Fail(what + " must not be negative" + got);
-        }
-        if (rule == Rule::Positive && !(value > 0)) {
-            Fail(what + " must be greater than 0" + got);
-        }
-        if (rule == Rule::Percent && (value < 0 || value > 100)) {
-            Fail(what + " must be in 0..100" + got);
-        }
+        CheckNumber(json(value), range, what);
     }
 }
 
@@ -143,8 +147,8 @@ void CheckRecord(const GameConfig&, const std::string&) {}
 void CheckRecord(const BotConfig&, const std::string&) {}
 void CheckRecord(const PlayerConfig& player, const std::string& where) {
     if (!(player.runningSpeed > player.moveSpeed)) {
-        Fail(where + ": \"runningSpeed\" must be greater than \"moveSpeed\" (" + FormatNumber(player.moveSpeed) +
-             "), got " + FormatNumber(player.runningSpeed));
+        Fail(where + ": \"runningSpeed\" must be greater than \"moveSpeed\" (" +
+             StrictJson::NumberText(player.moveSpeed) + "), got " + StrictJson::NumberText(player.runningSpeed));
     }
 }
 
@@ -164,7 +168,8 @@ void ReadRecord(const json& object, Record& record, const std::array<Field<Recor
         if (field == fields.end()) {
             Fail(where + ": unknown key " + Quote(key));
         }
-        std::visit([&](auto member) { ReadValue(value, record.*member, where + ": " + Quote(key)); }, field->member);
+        std::visit([&](auto member) { ReadValue(value, record.*member, field->range, where + ": " + Quote(key)); },
+                   field->member);
     }
     for (const auto& field : fields) {
         if (!partial && field.required && !object.contains(field.key)) {
@@ -172,39 +177,18 @@ void ReadRecord(const json& object, Record& record, const std::array<Field<Recor
         }
     }
     for (const auto& field : fields) {
-        std::visit([&](auto member) { CheckRule(record.*member, field.rule, where + ": " + Quote(field.key)); },
+        std::visit([&](auto member) { CheckValue(record.*member, field.range, where + ": " + Quote(field.key)); },
                    field.member);
     }
     CheckRecord(record, where);
 }
 
 json ReadJsonFile(const fs::path& file) {
-    const std::string name = file.string();
-    std::error_code error;
-    if (!fs::exists(file, error)) {
-        Fail(name + ": file not found");
+    auto document = StrictJson::ReadFile(file, TuningAssets::MAX_FILE_BYTES);
+    if (!document) {
+        Fail(document.error());
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        Fail(name + ": cannot read the file");
-    }
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The library counts lines too, but its message carries an id prefix; keep only the reason.
-        std::string reason = e.what();
-        if (auto column = reason.find(", column "); column != std::string::npos) {
-            if (auto colon = reason.find(": ", column); colon != std::string::npos) {
-                reason.erase(0, colon + 2);
-            }
-        }
-        const std::size_t end = std::min(text.size(), e.byte > 0 ? e.byte - 1 : 0);
-        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n');
-        Fail(name + ": cannot parse JSON at line " + std::to_string(line) + ": " + reason);
-    } catch (const json::exception& e) {
-        Fail(name + ": cannot parse JSON: " + e.what());
-    }
+    return std::move(document.value());
 }
 
 void LoadGameConfigs(const fs::path& file, std::array<GameConfig, 3>& configs) {

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -26,6 +27,8 @@ public:
     static constexpr std::string_view GAME_CONFIG_FILE = "game_config.json";
     static constexpr std::string_view PLAYERS_FILE = "players.json";
     static constexpr std::string_view BOTS_FILE = "bots.json";
+    // Each tuning or overrides file; ours are a few kilobytes.
+    static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
 
     // The files must list exactly these, in this order: the index is the saved charId / botId.
     static constexpr std::array<std::string_view, 7> PLAYER_ROSTER = {"axeman",     "spider", "zombie", "sizzler",

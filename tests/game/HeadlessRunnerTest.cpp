@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <sys/wait.h>
 
 #include "support/TempDir.h"
@@ -16,8 +18,9 @@ struct RunResult {
     std::string out; // stdout and stderr together
 };
 
-RunResult Facechase(const std::string& args) {
-    const std::string command = std::string(FACECHASE_BINARY) + " " + args + " 2>&1";
+// `environment` prefixes the command, e.g. "NAME=value ".
+RunResult Facechase(const std::string& args, const std::string& environment = {}) {
+    const std::string command = environment + FACECHASE_BINARY + " " + args + " 2>&1";
     RunResult run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -77,24 +80,117 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
     TempDir dir;
     std::ofstream(dir.path() / "bad.json") << R"({"GameConfig": {"NORMAL": {"maxNextBot": "many"}}})";
     std::ofstream(dir.path() / "typo.json") << R"({"BotConfig": {"meow": {"chasingSpeed": 9}}})";
+    std::ofstream(dir.path() / "plain-file") << "not a folder";
+    // Mistakes in the command line itself (exit code 2) point at --help; a file that cannot be
+    // used (exit code 1) is named instead.
     const struct {
         std::string args;
         std::string fragment;
+        int code;
     } cases[] = {
-        {"--headless --scene Atlantis", "unknown scene 'Atlantis'"},
-        {"--headless --bogus", "--bogus"},
-        {"--headless --seconds -3", "--seconds"},
-        {"--headless --autopilot sleepwalk", "--autopilot"},
-        {"--headless --tuning " + (dir.path() / "missing.json").string(), "missing.json"},
-        {"--headless --tuning " + (dir.path() / "bad.json").string(), "maxNextBot"},
-        {"--headless --tuning " + (dir.path() / "typo.json").string(), "meow"},
-        {"--headless --assets-dir " + dir.path().string(), "game_config.json"},
+        {"--headless --scene Atlantis", "unknown scene 'Atlantis'", 2},
+        {"--headless --bogus", "--bogus", 2},
+        {"--headless --seconds -3", "--seconds", 2},
+        {"--headless --autopilot sleepwalk", "--autopilot", 2},
+        {"--headless --trace-logs loud", "--trace-logs", 2},
+        {"--describe-level Atlantis", "unknown level 'Atlantis'", 2},
+        {"--headless --tuning " + (dir.path() / "missing.json").string(), "missing.json", 1},
+        {"--headless --tuning " + (dir.path() / "bad.json").string(), "maxNextBot", 1},
+        {"--headless --tuning " + (dir.path() / "typo.json").string(), "meow", 1},
+        {"--headless --tuning " + dir.path().string(), "is a directory, not a file", 1},
+        {"--headless --assets-dir " + dir.path().string(), "game_config.json", 1},
+        {"--headless --trace " + (dir.path() / "plain-file" / "t.jsonl").string(), "cannot write the trace file", 1},
     };
+    const auto trace = dir.path() / "failed.jsonl";
     for (const auto& c : cases) {
-        RunResult run = Facechase(c.args + " --data-dir " + dir.path().string());
-        EXPECT_NE(run.exitCode, 0) << c.args;
+        const bool tracing = c.args.find("--trace ") != std::string::npos;
+        RunResult run =
+            Facechase(c.args + " --data-dir " + dir.path().string() + (tracing ? "" : " --trace " + trace.string()));
+        EXPECT_EQ(run.exitCode, c.code) << c.args;
         EXPECT_EQ(LineCount(run.out), 1) << c.args << "\n" << run.out;
         EXPECT_NE(run.out.find(c.fragment), std::string::npos) << c.args << "\n" << run.out;
+        EXPECT_EQ(run.out.find("see facechase --help") != std::string::npos, c.code == 2) << c.args << "\n" << run.out;
+        EXPECT_FALSE(std::filesystem::exists(trace)) << c.args << ": a failed start leaves no trace file";
+    }
+}
+
+TEST(HeadlessRunner, VersionPrintsOneLineAndExitsCleanly) {
+    RunResult run = Facechase("--version");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, std::string("facechase ") + FACECHASE_VERSION + "\n");
+}
+
+TEST(HeadlessRunner, TheScreenshotPathIsCheckedBeforeTheRoundAndItsFoldersAreMade) {
+    TempDir dir;
+    std::ofstream(dir.path() / "plain-file") << "not a folder";
+    const auto trace = dir.path() / "trace.jsonl";
+    const struct {
+        std::filesystem::path shot;
+        std::string reason;
+    } bad[] = {
+        {dir.path(), "it is a folder"},
+        {dir.path() / "plain-file" / "shot.png", "cannot create its folder"},
+    };
+    for (const auto& c : bad) {
+        RunResult run = Facechase("--headless --seconds 30 --screenshot " + c.shot.string() + " --trace " +
+                                  trace.string() + " --data-dir " + dir.path().string());
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_EQ(LineCount(run.out), 1) << run.out;
+        EXPECT_NE(run.out.find("cannot write the screenshot " + c.shot.string() + ": " + c.reason), std::string::npos)
+            << run.out;
+        EXPECT_FALSE(std::filesystem::exists(trace)) << c.shot << ": the round should not have started";
+    }
+
+    const auto shot = dir.path() / "new" / "folders" / "shot.png";
+    // Mesa keeps its allocations until exit, which LeakSanitizer would report.
+    RunResult run = Facechase("--headless --seconds 0.5 --screenshot " + shot.string() + " --data-dir " +
+                                  dir.path().string(),
+                              "ASAN_OPTIONS=detect_leaks=0 ");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::ifstream png(shot, std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+}
+
+TEST(HeadlessRunner, TheTraceCarriesLogLinesFromTheChosenLevel) {
+    TempDir dir;
+    // A broken navigation cache gives a warning and a broken settings store an error, on top of
+    // the per-frame info lines of a finger on the screen.
+    const std::string base =
+        "--headless --scene Map3 --autopilot wander --seconds 1 --seed 2 --data-dir " + dir.path().string();
+    ASSERT_EQ(Facechase(base).exitCode, 0);
+    const auto breakData = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "navcache")) {
+            std::ofstream(entry.path(), std::ios::binary) << "broken";
+        }
+        std::ofstream(dir.path() / "settings.db", std::ios::binary) << "broken";
+    };
+    const struct {
+        std::string flag;
+        std::set<std::string> levels;
+    } cases[] = {
+        {"", {"warning", "error"}},
+        {"--trace-logs info", {"info", "warning", "error"}},
+        {"--trace-logs warning", {"warning", "error"}},
+        {"--trace-logs error", {"error"}},
+        {"--trace-logs none", {}},
+    };
+    for (const auto& c : cases) {
+        breakData();
+        const auto trace = dir.path() / "trace.jsonl";
+        RunResult run = Facechase(base + " " + c.flag + " --trace " + trace.string());
+        ASSERT_EQ(run.exitCode, 0) << c.flag << "\n" << run.out;
+        std::set<std::string> levels;
+        bool touchCount = false;
+        for (const auto& e : ReadLines(trace)) {
+            if (e["type"] == "log") {
+                levels.insert(e["level"].get<std::string>());
+                touchCount |= e["text"].get<std::string>().starts_with("Touch count");
+            }
+        }
+        EXPECT_EQ(levels, c.levels) << c.flag;
+        EXPECT_EQ(touchCount, c.levels.contains("info")) << c.flag;
     }
 }
 
@@ -143,15 +239,60 @@ TEST(HeadlessRunner, DescribeLevelPrintsTheLevelAsLoaded) {
 TEST(HeadlessRunner, ABrokenLevelFileStopsTheLoadWithItsMessage) {
     TempDir dir;
     std::ifstream shipped(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels" / "Map3.json");
-    nlohmann::json level = nlohmann::json::parse(shipped);
-    level["coinSpawnPoints"] = nlohmann::json::array({{0, 0, 0}});
-    std::ofstream(dir.path() / "Map3.json") << level.dump();
-    for (const std::string& args : {std::string("--headless --scene Map3"), std::string("--describe-level Map3")}) {
-        RunResult run = Facechase(args + " --levels-dir " + dir.path().string() + " --data-dir " + dir.path().string());
-        EXPECT_NE(run.exitCode, 0) << args;
-        EXPECT_EQ(LineCount(run.out), 1) << run.out;
-        EXPECT_NE(run.out.find("Map3.json: coinSpawnPoints: needs at least 10 coin spawn points, has 1"),
-                  std::string::npos)
-            << run.out;
+    const nlohmann::json original = nlohmann::json::parse(shipped);
+    const struct {
+        const char* key;
+        nlohmann::json value;
+        std::string message;
+    } cases[] = {
+        {"coinSpawnPoints", nlohmann::json::array({{0, 0, 0}}),
+         "Map3.json: coinSpawnPoints: needs at least 10 coin spawn points, has 1"},
+        {"name", "BackDoor", "Map3.json: name: must be \"Map3\", the level it is loaded as, not \"BackDoor\""},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json level = original;
+        level[c.key] = c.value;
+        std::ofstream(dir.path() / "Map3.json") << level.dump();
+        for (const std::string& args : {std::string("--headless --scene Map3"), std::string("--describe-level Map3")}) {
+            RunResult run =
+                Facechase(args + " --levels-dir " + dir.path().string() + " --data-dir " + dir.path().string());
+            EXPECT_NE(run.exitCode, 0) << args;
+            EXPECT_EQ(LineCount(run.out), 1) << run.out;
+            EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+        }
+    }
+}
+
+TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
+    TempDir dir;
+    const auto trace = dir.path() / "rounds.jsonl";
+    RunResult run = Facechase("--headless --scene BackDoor --rounds 2 --seconds 40 --seed 1 --trace " + trace.string() +
+                              " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_EQ(LineCount(run.out), 2) << run.out;
+    std::istringstream lines(run.out);
+    for (int round = 1; round <= 2; ++round) {
+        std::string line;
+        std::getline(lines, line);
+        const auto summary = nlohmann::json::parse(line);
+        EXPECT_EQ(summary["round"], round);
+        EXPECT_EQ(summary["frames"], 2400);
+    }
+    // Each round loads the level and, 30 s (NORMAL's threshold) into it with no chase ended, the
+    // nextbots start going for the player: the first round as the retry.
+    std::vector<std::pair<double, double>> interceptions; // round start, moment
+    double roundStart = -1.0;
+    for (const auto& e : ReadLines(trace)) {
+        if (e["type"] == "scene_loaded") {
+            roundStart = e["t"].get<double>();
+        } else if (e["type"] == "interception") {
+            EXPECT_EQ(e["threshold"], 30.0) << e.dump();
+            interceptions.emplace_back(roundStart, e["t"].get<double>());
+        }
+    }
+    ASSERT_EQ(interceptions.size(), 2u);
+    EXPECT_NE(interceptions[0].first, interceptions[1].first) << "one in each round";
+    for (const auto& [start, moment] : interceptions) {
+        EXPECT_NEAR(moment - start, 30.0, 0.05);
     }
 }

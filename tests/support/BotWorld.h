@@ -10,12 +10,13 @@
 #include "game/bots/BaseBotController.h"
 #include "game/bots/MapObjectManager.h"
 #include "game/bots/NextBotTemplate.h"
-#include "game/player/IDieable.h"
+#include "game/bots/TimeManager.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/GameData.h"
 #include "game/state/GameLayers.h"
+#include "game/state/IDieable.h"
 #include "game/state/TuningAssets.h"
 #include "support/LevelFixture.h"
 #include "support/ShippedTuning.h"
@@ -39,8 +40,8 @@ inline Runner& SpawnRunner(glm::vec3 position, std::string tag = "Ally") {
     return o.AddComponent<Runner>();
 }
 
-// The two-room level with its navigation, the tuning, the level's player at its start and the
-// nextbot registry. Bots spawned here are registered in spawn order.
+// The two-room level with its navigation, the tuning, the level's player at its start, the
+// interception clock and the nextbot registry. Bots spawned here are registered in spawn order.
 class BotWorld {
 public:
     explicit BotWorld(std::shared_ptr<LevelData> data = TwoRoomsWithADoor()) : level(std::move(data)) {
@@ -55,6 +56,8 @@ public:
         engine::ObjectBatch batch;
         AddGlobalGameManager(tuning.get());
         player = PlayerTemplate::Spawn(*level.data, tuning.get()).GetComponent<SC_FPSController>();
+        // After the player, as in a round: it reads the record the player's start fixed.
+        engine::CreateObject("TimeManager").AddComponent<TimeManager>();
         objects = MapObjectManager::instance.get(); // the level's own
     }
 

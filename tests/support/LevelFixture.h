@@ -5,6 +5,7 @@
 #include "game/level/LevelBuilder.h"
 #include "game/level/LevelData.h"
 #include "game/level/WorldSystems.h"
+#include "game/scenes/GameScenes.h"
 #include "support/TestWorld.h"
 
 // Two rooms split by a wall along z = 0 with a door in the middle opening and a plain gap near
@@ -36,7 +37,8 @@ inline std::shared_ptr<LevelData> TwoRoomsWithADoor() {
     return level;
 }
 
-// A test world with the collision and navigation worlds, and a level built into it.
+// A test world with the collision and navigation worlds, and a level built into it with the
+// nextbots' managers, as a level scene builds it.
 class LevelWorld {
 public:
     explicit LevelWorld(std::shared_ptr<LevelData> level = TwoRoomsWithADoor()) : data(std::move(level)) {
@@ -44,6 +46,9 @@ public:
         auto built = LevelBuilder::Build(data, systems, data->name + ".json");
         ok = built.ok();
         error = ok ? std::string() : built.error();
+        if (ok) {
+            AddNextBotManagers(); // as a level scene does
+        }
     }
 
     TestWorld world;

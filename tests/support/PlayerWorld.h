@@ -21,6 +21,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/UISystem.h"
 #include "game/player/CamAnimatorControl.h"
@@ -36,7 +37,7 @@
 #include "support/TestWorld.h"
 
 // A flat floor (top at y = 0) and the level's player as PlayerTemplate builds it, with handles on
-// its parts: mover, knock-back, the HUD's stick, "Jump" button, sensitivity slider and labels, the
+// its parts: mover, knock-back, the HUD's stick, "Jump" button, run toggle, sensitivity slider and labels, the
 // four footstep and breath emitters, torch, camera pivot, rig, the three cameras and the models.
 // The player starts on the first frame; set fields on it before calling Begin().
 class PlayerWorld {
@@ -119,6 +120,7 @@ public:
     engine::CharacterMover* mover = nullptr;
     engine::Joystick* stick = nullptr;
     engine::TouchButton* jumpButton = nullptr;
+    engine::Toggle* runToggle = nullptr;
     engine::Slider* slider = nullptr;
     engine::Label* sensitivityText = nullptr;
     engine::Label* fingerText = nullptr;
@@ -152,6 +154,7 @@ private:
         knockBack = body.GetComponent<KnockBack>();
         stick = player->joystick.get();
         jumpButton = engine::FindObject("Jump Button")->GetComponent<engine::TouchButton>();
+        runToggle = engine::FindObject("Run Toggle")->GetComponent<engine::Toggle>();
         slider = player->sliderDragSensity.get();
         sensitivityText = player->txtDragSensity.get();
         fingerText = player->fingerIdTxt.get();

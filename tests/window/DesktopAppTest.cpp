@@ -42,7 +42,7 @@ std::vector<Drawn> RunThreeFrames(DesktopApp& app, TestWorld& world, long& frame
 std::unique_ptr<DesktopApp> OpenApp(SettingsStore* store) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1); // no display here
     std::string error;
-    auto app = DesktopApp::Create(store, &error);
+    auto app = DesktopApp::Create("Desktop app test", store, &error);
     EXPECT_NE(app, nullptr) << error;
     return app;
 }
@@ -53,6 +53,7 @@ TEST(DesktopAppTest, RunsRealFramesIntoTheWindowUntilToldToStop) {
     TestWorld world;
     auto app = OpenApp(nullptr);
     ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->title(), "Desktop app test") << "the title the game passes";
     const glm::ivec2 window = app->drawableSize();
     ASSERT_GT(window.x, 0);
     const long before = Time::frameCount();

@@ -160,6 +160,7 @@ TEST_F(DesktopInputTest, KeysMapToTheGameKeysAndFullscreenHasItsOwnRequest) {
         {"W", SDL_SCANCODE_W, KMOD_NONE, Key::W, true, Request::None},
         {"keypad enter", SDL_SCANCODE_KP_ENTER, KMOD_NONE, Key::Enter, true, Request::None},
         {"backquote", SDL_SCANCODE_GRAVE, KMOD_NONE, Key::Backquote, true, Request::None},
+        {"Left Shift, the run key", SDL_SCANCODE_LSHIFT, KMOD_NONE, Key::LeftShift, true, Request::None},
         {"F11", SDL_SCANCODE_F11, KMOD_NONE, Key::F11, true, Request::ToggleFullscreen},
         {"Alt+Enter is no confirm", SDL_SCANCODE_RETURN, KMOD_LALT, Key::Enter, false, Request::ToggleFullscreen},
     };
@@ -183,6 +184,7 @@ TEST_F(DesktopInputTest, KeyboardSteersTheJoystickAndPressesButtonsButATouchWins
     SceneObject& canvas = world.Canvas();
     Joystick& stick = world.Add<Joystick>(canvas, {{100, 100}, {300, 200}}, "stick");
     world.Add<TouchButton>(canvas, {{900, 100}, {1000, 200}}, "jump").buttonName = "Jump";
+    desktop.BindKeyToButton(Key::Space, "Jump");
     const float diagonal = 1.0f / std::sqrt(2.0f);
 
     Feed(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W));

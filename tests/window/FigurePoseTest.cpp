@@ -25,9 +25,23 @@ float Highest(const std::array<glm::mat4, FigurePose::PartCount>& parts) {
     return top;
 }
 
+// The game names the states; only those names pick a motion, and an empty name picks none.
+TEST(FigurePoseTest, TheFiguresOwnStateNamesPickTheMotion) {
+    const engine::CharacterFigure::MotionStates states{"Stride", "Sprint", "Fall"};
+    const struct {
+        const char* state;
+        FigurePose::Motion motion;
+    } cases[] = {{"Stride", FigurePose::Motion::Walk}, {"Sprint", FigurePose::Motion::Run},
+                 {"Fall", FigurePose::Motion::Die},    {"walk", FigurePose::Motion::Idle},
+                 {"dance", FigurePose::Motion::Idle},  {"", FigurePose::Motion::Idle}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FigurePose::MotionOf(c.state, states), c.motion) << c.state;
+    }
+    EXPECT_EQ(FigurePose::MotionOf("", {"", "Sprint", "Fall"}), FigurePose::Motion::Idle);
+}
+
 TEST(FigurePoseTest, StandsItsHeightSwingsItsLegsAndLiesFlatOnceDead) {
     const float h = 1.8f;
-    EXPECT_EQ(FigurePose::MotionOf("dance"), FigurePose::Motion::Idle);
     EXPECT_NEAR(Highest(FigurePose::Build(FigurePose::Motion::Idle, 0.0f, h)), h, 0.1f);
 
     // A quarter step in: one foot forward, the other back, further when running.

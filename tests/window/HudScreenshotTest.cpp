@@ -8,6 +8,8 @@
 #include "engine/render/gl/GLProgram.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/UIRenderer.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/UIRect.h"
 #include "support/PlayerWorld.h"
 
 namespace {
@@ -38,6 +40,7 @@ TEST(HudScreenshotTest, DrawsThePlayersHudCleanly) {
         engine::gl::GLTextureCache textures;
         engine::gl::UIRenderer ui(textures);
         ui.SetFrameTimeOverlay(true);
+        ui.SetFrameTimeOverlayPlace(PlayerTemplate::DEBUG_OVERLAY_PLACE); // as the window does
         for (float ms : {16.4f, 17.1f, 15.9f, 21.3f, 16.6f}) {
             ui.ReportFrameTime(ms);
         }
@@ -54,7 +57,20 @@ TEST(HudScreenshotTest, DrawsThePlayersHudCleanly) {
     const auto rgba = ctx->ReadPixels();
     EXPECT_GT(Lit(rgba, 1280, 720, {60, 60}, {320, 320}), 10000) << "joystick";
     EXPECT_GT(Lit(rgba, 1280, 720, {920, 590}, {1220, 630}), 200) << "sensitivity number";
-    EXPECT_GT(Lit(rgba, 1280, 720, {8, 666}, {168, 712}), 7000) << "frame-time overlay";
+    const glm::vec2 place = PlayerTemplate::DEBUG_OVERLAY_PLACE;
+    const engine::Rect overlay{{place.x, 720.0f - place.y - engine::gl::UIRenderer::OVERLAY_SIZE.y},
+                               {place.x + engine::gl::UIRenderer::OVERLAY_SIZE.x, 720.0f - place.y}};
+    EXPECT_GT(Lit(rgba, 1280, 720, glm::ivec2(overlay.min), glm::ivec2(overlay.min) + glm::ivec2(160, 46)), 7000)
+        << "frame-time overlay";
+    for (engine::UIRect* rect : engine::FindObjectsOfType<engine::UIRect>()) {
+        if (!rect->isActiveAndEnabled()) {
+            continue;
+        }
+        const engine::Rect r = rect->ScreenRect();
+        const bool overlaps =
+            r.min.x < overlay.max.x && overlay.min.x < r.max.x && r.min.y < overlay.max.y && overlay.min.y < r.max.y;
+        EXPECT_FALSE(overlaps) << "the frame-time overlay covers " << rect->sceneObject().name;
+    }
 }
 
 } // namespace

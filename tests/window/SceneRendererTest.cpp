@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
 #include <glm/geometric.hpp>
 #include <set>
 
@@ -281,6 +283,88 @@ TEST_F(SceneRendererTest, ScreenEffectsBlendOverThePicture) {
             EXPECT_PRED2(Near, Centre(), BLACK) << "no strength, no static";
         } else {
             EXPECT_GT(greys.size(), 10u) << "static varies across the picture";
+        }
+    }
+}
+
+// Two half-transparent overlays over black: whichever draws last sets the stronger colour, so the
+// picture tells their order. The objects are made blue first; the order of enabling decides.
+TEST_F(SceneRendererTest, ScreenEffectsDrawInTheOrderTheyWereEnabled) {
+    struct Case {
+        const char* steps; // r / b: enable the red / blue overlay's object; R / B: disable it
+        Rgb expected;
+    };
+    const Rgb redLast{128, 0, 64}, blueLast{64, 0, 128};
+    const Case cases[] = {
+        {"rb", blueLast},
+        {"br", redLast},
+        {"rbRr", redLast},  // enabled again: now the newest
+        {"rbBb", blueLast}, // the same for the other
+        {"brB", {128, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        TestWorld world;
+        const Camera& camera = AddCamera();
+        auto overlay = [](const char* name, glm::vec4 color) -> SceneObject& {
+            SceneObject& o = CreateObject(name);
+            auto material = std::make_shared<Material>("Overlay");
+            material->SetColor("_OverlayColor", color);
+            o.AddComponent<FullScreenEffect>().material = material;
+            o.SetActive(false);
+            return o;
+        };
+        SceneObject& blue = overlay("blue", {0, 0, 1, 0.5f});
+        SceneObject& red = overlay("red", {1, 0, 0, 0.5f});
+        for (const char* step = c.steps; *step; ++step) {
+            SceneObject& o = std::tolower(*step) == 'r' ? red : blue;
+            o.SetActive(std::islower(*step) != 0);
+        }
+        Render(camera);
+        EXPECT_EQ(errors, 0);
+        EXPECT_PRED2(Near, Centre(), c.expected) << Centre();
+    }
+}
+
+// A render component draws only while it is enabled on an active object that is not being
+// destroyed, including in the frame the destruction was asked for.
+TEST_F(SceneRendererTest, OnlyEnabledLiveRenderComponentsAreDrawn) {
+    struct Case {
+        const char* name;
+        std::function<void(MeshRenderer&)> off;
+        std::function<void(MeshRenderer&)> on; // null: gone for good
+    };
+    const Case cases[] = {
+        {"component disabled", [](MeshRenderer& r) { r.SetEnabled(false); },
+         [](MeshRenderer& r) { r.SetEnabled(true); }},
+        {"object inactive", [](MeshRenderer& r) { r.sceneObject().SetActive(false); },
+         [](MeshRenderer& r) { r.sceneObject().SetActive(true); }},
+        {"parent inactive", [](MeshRenderer& r) { r.transform().parent()->sceneObject().SetActive(false); },
+         [](MeshRenderer& r) { r.transform().parent()->sceneObject().SetActive(true); }},
+        {"object destroyed", [](MeshRenderer& r) { Destroy(r.sceneObject()); }, nullptr},
+        {"component destroyed", [](MeshRenderer& r) { Destroy(r); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        const Camera& camera = AddCamera();
+        SceneObject& parent = CreateObject("parent");
+        MeshRenderer& mesh = AddMesh(Mesh::Box(glm::vec3(1.0f)), {0, 0, 5});
+        mesh.transform().SetParent(&parent.transform());
+        Render(camera);
+        ASSERT_PRED2(Near, Centre(), WHITE);
+        c.off(mesh);
+        Render(camera); // before the frame ends: a destroyed one is still in memory
+        EXPECT_PRED2(Near, Centre(), BLACK) << Centre();
+        EXPECT_EQ(scene->stats().batchedMeshes + scene->stats().movingMeshes, 0);
+        if (c.on) {
+            c.on(mesh);
+            Render(camera);
+            EXPECT_PRED2(Near, Centre(), WHITE) << "drawn again once back";
+        } else {
+            world.Frame();
+            Render(camera);
+            EXPECT_PRED2(Near, Centre(), BLACK);
         }
     }
 }

@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -5,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioListener.h"
@@ -172,4 +174,28 @@ TEST_F(SdlMixerBackendTest, MissingFileWarnsOnceAndPlaysNothing) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "missing.wav"), 1);
     EXPECT_EQ(mixer().channelsInUse(), 0);
     Log::MuteStderr(false);
+}
+
+TEST(SdlMixerBackendOpen, ASoundLibraryThatFindsNoDeviceAddsNothingToStderr) {
+    // Through ALSA, the driver a desktop without sound ends up trying; the dummy driver never fails.
+    bool hasAlsa = false;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        hasAlsa = hasAlsa || std::string(SDL_GetAudioDriver(i)) == "alsa";
+    }
+    if (!hasAlsa) {
+        GTEST_SKIP() << "SDL has no ALSA driver here";
+    }
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    testing::internal::CaptureStderr();
+    std::string error;
+    auto backend = SdlMixerBackend::Create(&error);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    if (backend) {
+        backend.reset();
+        EXPECT_EQ(printed, "") << "opened a real device, quietly";
+        return;
+    }
+    EXPECT_EQ(printed, "") << "the caller's own warning is the only line";
+    EXPECT_FALSE(error.empty()) << "the reason still comes back";
 }

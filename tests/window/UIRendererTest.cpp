@@ -193,6 +193,43 @@ TEST_F(UIRendererTest, JoystickKnobFollowsTheKeyboardDirection) {
     }
 }
 
+TEST_F(UIRendererTest, FrameTimeOverlayGoesWhereItIsPlacedAndLeavesTheRestUncovered) {
+    // A white label-sized image in the top-left corner, where the overlay sits by default.
+    const Rect label{{12, H - 40}, {112, H - 12}};
+    world.Add<Image>(world.Canvas(), label).color = {1, 1, 1, 1};
+    ui->ReportFrameTime(16.7f);
+    ui->SetFrameTimeOverlay(true);
+    auto whiteInLabel = [&] {
+        int white = 0;
+        for (int y = static_cast<int>(label.min.y); y < static_cast<int>(label.max.y); ++y) {
+            for (int x = static_cast<int>(label.min.x); x < static_cast<int>(label.max.x); ++x) {
+                white += At(x, y).brightness() > 700 ? 1 : 0;
+            }
+        }
+        return white;
+    };
+    const int labelArea = static_cast<int>((label.max.x - label.min.x) * (label.max.y - label.min.y));
+    const struct {
+        const char* what;
+        glm::vec2 place; // from the top-left corner, in pixels right and down
+        bool coversLabel;
+    } cases[] = {{"by default", {8, 8}, true}, {"below the label", {8, 50}, false}, {"to its right", {115, 8}, false}};
+    for (const auto& c : cases) {
+        ui->SetFrameTimeOverlayPlace(c.place);
+        Render();
+        EXPECT_EQ(whiteInLabel() < labelArea / 2, c.coversLabel) << c.what;
+        const Rect box{{c.place.x, H - c.place.y - 46}, {c.place.x + 200, H - c.place.y}};
+        int lit = 0;
+        for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max.y); ++y) {
+            for (int x = static_cast<int>(box.min.x); x < std::min(W, static_cast<int>(box.max.x)); ++x) {
+                const bool inLabel = label.Contains({x + 0.5f, y + 0.5f});
+                lit += !inLabel && At(x, y).brightness() > 300 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 20) << c.what << ": the overlay's text";
+    }
+}
+
 TEST_F(UIRendererTest, DrawOrderFollowsCanvasOrderThenHierarchy) {
     // Enabled first but sorted higher: it must win over the canvas made after it.
     auto& top = world.Canvas(1, "top");

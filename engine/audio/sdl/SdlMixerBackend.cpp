@@ -4,6 +4,9 @@
 #include <SDL2/SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioListener.h"
@@ -21,6 +24,29 @@ int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+#if defined(__linux__)
+void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/, ...) {}
+#endif
+
+// The sound libraries under SDL write their own lines to stderr when no device opens (ALSA's config
+// parser alone prints eight); the backend's caller says it once, in its own words. ALSA is loaded by
+// SDL at run time, so its error handler is set the same way, on the copy SDL will get; the handle is
+// kept so the handler stays. SDL's own audio log keeps to critical lines.
+void QuietSoundLibraries() {
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
+#if defined(__linux__)
+    static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) {
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&QuietAlsa);
+    }
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Create(std::string* error) {
@@ -30,6 +56,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Create(std::string* error) {
         }
         return nullptr;
     };
+    QuietSoundLibraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return fail("no sound system");
     }

@@ -25,7 +25,7 @@ SDL_Window* Window(void* w) {
 
 } // namespace
 
-std::unique_ptr<DesktopApp> DesktopApp::Create(SettingsStore* store, std::string* error) {
+std::unique_ptr<DesktopApp> DesktopApp::Create(const std::string& title, SettingsStore* store, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<DesktopApp> {
         if (error) {
             *error = why + ": " + SDL_GetError();
@@ -62,7 +62,7 @@ std::unique_ptr<DesktopApp> DesktopApp::Create(SettingsStore* store, std::string
     if (app->_settings.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    SDL_Window* window = SDL_CreateWindow("Facechase", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DEFAULT_WIDTH,
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DEFAULT_WIDTH,
                                           DEFAULT_HEIGHT, flags);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -77,6 +77,10 @@ std::unique_ptr<DesktopApp> DesktopApp::Create(SettingsStore* store, std::string
     app->ApplyVsync();
     app->UpdateSize();
     return app;
+}
+
+std::string DesktopApp::title() const {
+    return _window ? SDL_GetWindowTitle(Window(_window)) : "";
 }
 
 DesktopApp::~DesktopApp() {

@@ -4,7 +4,7 @@
 //
 //   engine::SettingsStore store(dataDir / "settings.db");        // the one the game shares
 //   std::string error;
-//   auto app = engine::DesktopApp::Create(&store, &error);      // window + GL 3.3 core context
+//   auto app = engine::DesktopApp::Create("Title", &store, &error); // window + GL 3.3 core context
 //   if (!app) { /* log `error`, fall back to the headless run */ }
 //   std::unique_ptr<engine::AudioBackend> sound = engine::SdlMixerBackend::Create(&error);
 //   engine::AudioSystem audio(std::move(sound));                 // null: silent
@@ -29,7 +29,7 @@ namespace engine {
 class Engine;
 class SettingsStore;
 
-// A resizable window titled "Facechase" with a double-buffered GL 3.3 core context (24-bit depth)
+// A resizable window with the game's title and a double-buffered GL 3.3 core context (24-bit depth)
 // that stays current on this thread. Each frame: SDL's events go to the current InputSystem (see
 // DesktopInput), the engine runs one frame for the measured real time since the last one, the
 // render callback draws, the picture is shown. F11 and Alt+Enter toggle fullscreen. One at a time.
@@ -41,10 +41,11 @@ public:
     // the window's drawable pixels (Input::screenSize()) either way.
     using RenderCallback = std::function<void(int drawableWidth, int drawableHeight)>;
 
-    // Opens the window with the store's settings (defaults without a store; then nothing is
-    // saved). Null with `error` set when there is no video or no GL 3.3 context. The store must
-    // outlive the app.
-    static std::unique_ptr<DesktopApp> Create(SettingsStore* store, std::string* error = nullptr);
+    // Opens the window, titled `title`, with the store's settings (defaults without a store; then
+    // nothing is saved). Null with `error` set when there is no video or no GL 3.3 context. The
+    // store must outlive the app.
+    static std::unique_ptr<DesktopApp> Create(const std::string& title, SettingsStore* store,
+                                              std::string* error = nullptr);
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
@@ -68,6 +69,8 @@ public:
     glm::ivec2 renderSize() const;
 
     DesktopInput& input() { return _input; }
+    // The window's title, as the window system has it.
+    std::string title() const;
 
 private:
     DesktopApp() = default;

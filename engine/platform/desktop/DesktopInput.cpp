@@ -221,12 +221,16 @@ void DesktopInput::HandleKey(const SDL_Event& event, bool down, Request& request
             input->KeyUp(*key);
         }
     }
-    if (down && *key == Key::Space) {
-        TouchButton::PressByKey("Jump");
-    } else if (down && *key == Key::LeftShift) {
-        TouchButton::PressByKey("Run");
+    if (down) {
+        for (const auto& [bound, button] : _buttonKeys) {
+            if (bound == *key) {
+                TouchButton::PressByKey(button);
+            }
+        }
     }
 }
+
+void DesktopInput::BindKeyToButton(Key key, std::string button) { _buttonKeys.emplace_back(key, std::move(button)); }
 
 void DesktopInput::HandleWindow(const SDL_Event& event, Request& request) {
     switch (event.window.event) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     // From the direction keys held now, each axis in -1..1.
     glm::vec2 keyboardDirection() const;
 
+    // Pressing `key` also presses the touch buttons named `button` (TouchButton::PressByKey), as a
+    // finger on them would. The game names its buttons; the engine knows none.
+    void BindKeyToButton(Key key, std::string button);
+
     // Focus is lost or the window is minimised.
     bool paused() const { return !_focused || _minimized; }
 
@@ -59,6 +64,7 @@ private:
     bool _mouseDown = false;
     std::map<SdlFinger, int> _fingers; // live SDL fingers to our finger ids
     std::array<bool, static_cast<std::size_t>(Key::Count)> _held{};
+    std::vector<std::pair<Key, std::string>> _buttonKeys;
     std::vector<Ref<Joystick>> _steered; // given a direction since the keys were last all up
     bool _focused = true;
     bool _minimized = false;

@@ -27,14 +27,17 @@ glm::mat4 Block(glm::vec3 center, glm::vec3 size) {
 
 } // namespace
 
-FigurePose::Motion FigurePose::MotionOf(std::string_view stateName) {
-    if (stateName == "walk") {
+FigurePose::Motion FigurePose::MotionOf(std::string_view stateName, const CharacterFigure::MotionStates& states) {
+    if (stateName.empty()) {
+        return Motion::Idle;
+    }
+    if (stateName == states.walk) {
         return Motion::Walk;
     }
-    if (stateName == "run") {
+    if (stateName == states.run) {
         return Motion::Run;
     }
-    if (stateName == "die") {
+    if (stateName == states.die) {
         return Motion::Die;
     }
     return Motion::Idle;

@@ -22,7 +22,7 @@ public:
     // The GL name for a texture (its pixels if it has them, else its file through the asset paths).
     // nullptr gives White().
     unsigned Get(const std::shared_ptr<const Texture>& texture);
-    // A path relative to the asset roots ("textures/ui/knob.png"), or absolute.
+    // A path relative to the asset roots ("pictures/knob.png"), or absolute.
     unsigned Get(std::string_view path);
     // 1x1 white, for plain colours.
     unsigned White() const { return _white; }

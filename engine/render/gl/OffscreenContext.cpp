@@ -26,7 +26,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     std::unique_ptr<OffscreenContext> ctx(new OffscreenContext());
     ctx->_width = width;
     ctx->_height = height;
-    SDL_Window* window = SDL_CreateWindow("facechase offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
         return fail(std::string("no offscreen window: ") + SDL_GetError());
     }

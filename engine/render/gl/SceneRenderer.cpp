@@ -19,6 +19,7 @@
 #include "engine/render/FullScreenEffect.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextureFolders.h"
 #include "engine/render/gl/FigurePose.h"
 #include "engine/render/gl/GLMesh.h"
 #include "engine/render/gl/GLMeshCache.h"
@@ -229,7 +230,8 @@ unsigned SceneRenderer::Impl::NamedTexture(std::string_view name) {
     return id;
 }
 
-// One walk over the scene collects everything the frame draws.
+// The render components register themselves while enabled; each list is read in the order its
+// components were enabled.
 void SceneRenderer::Impl::Gather() {
     std::size_t drawCount = 0;
     lights.clear();
@@ -239,65 +241,69 @@ void SceneRenderer::Impl::Gather() {
     effects.clear();
     lighting = nullptr;
     spot = nullptr;
-    Engine::Current().ForEachObject([&](SceneObject& o) {
-        if (!o.activeInHierarchy() || o.destroying()) {
-            return;
+    // Still listed while being destroyed this frame: those are skipped.
+    auto live = [](const Component* c) { return c->isActiveAndEnabled(); };
+    for (const MeshRenderer* r : MeshRenderer::Enabled()) {
+        if (!live(r) || !r->mesh || r->mesh->indices.empty()) {
+            continue;
         }
-        for (const auto& owned : o.components()) {
-            const Component* c = owned.get();
-            if (!c->enabled() || c->destroying()) {
-                continue;
-            }
-            if (const auto* r = dynamic_cast<const MeshRenderer*>(c)) {
-                if (!r->mesh || r->mesh->indices.empty()) {
-                    continue;
-                }
-                if (drawCount == draws.size()) {
-                    draws.emplace_back();
-                }
-                MeshDraw& d = draws[drawCount++];
-                d.key = r;
-                d.mesh = r->mesh;
-                d.world = o.transform().localToWorldMatrix();
-                std::shared_ptr<const Texture> main = r->material ? r->material->GetTexture("_MainTex") : nullptr;
-                d.texture = main ? textures.Get(main) : NamedTexture(r->texture);
-                d.color =
-                    r->material && r->material->HasProperty("_Color") ? r->material->GetColor("_Color") : r->color;
-            } else if (const auto* b = dynamic_cast<const Billboard*>(c)) {
-                if (b->material) {
-                    billboards.push_back(b);
-                }
-            } else if (const auto* f = dynamic_cast<const CharacterFigure*>(c)) {
-                FigureDraw fd;
-                fd.figure = f;
-                fd.world = o.transform().localToWorldMatrix();
-                if (const Animator* a = o.GetComponent<Animator>(); a && a->enabled()) {
-                    fd.motion = FigurePose::MotionOf(a->currentStateName());
-                    fd.time = a->stateTime();
-                } else {
-                    fd.time = static_cast<float>(Time::time());
-                }
-                figures.push_back(fd);
-            } else if (const auto* p = dynamic_cast<const PointLight*>(c)) {
-                const glm::vec3 position = o.transform().position();
-                const float range = std::max(p->range, 0.0f);
-                lights.push_back({glm::vec4(position, range), p->color * p->intensity, 0.0f});
-                bakedLights.push_back({position, range, p->color * p->intensity});
-            } else if (const auto* s = dynamic_cast<const SpotLight*>(c)) {
-                if (!spot) {
-                    spot = s;
-                }
-            } else if (const auto* e = dynamic_cast<const FullScreenEffect*>(c)) {
-                if (e->material) {
-                    effects.push_back(e);
-                }
-            } else if (const auto* l = dynamic_cast<const SceneLighting*>(c)) {
-                if (!lighting) {
-                    lighting = l;
-                }
-            }
+        if (drawCount == draws.size()) {
+            draws.emplace_back();
         }
-    });
+        MeshDraw& d = draws[drawCount++];
+        d.key = r;
+        d.mesh = r->mesh;
+        d.world = r->transform().localToWorldMatrix();
+        std::shared_ptr<const Texture> main = r->material ? r->material->GetTexture("_MainTex") : nullptr;
+        d.texture = main ? textures.Get(main) : NamedTexture(r->texture);
+        d.color = r->material && r->material->HasProperty("_Color") ? r->material->GetColor("_Color") : r->color;
+    }
+    for (const Billboard* b : Billboard::Enabled()) {
+        if (live(b) && b->material) {
+            billboards.push_back(b);
+        }
+    }
+    for (const CharacterFigure* f : CharacterFigure::Enabled()) {
+        if (!live(f)) {
+            continue;
+        }
+        FigureDraw fd;
+        fd.figure = f;
+        fd.world = f->transform().localToWorldMatrix();
+        if (const Animator* a = f->sceneObject().GetComponent<Animator>(); a && a->enabled()) {
+            fd.motion = FigurePose::MotionOf(a->currentStateName(), f->motionStates);
+            fd.time = a->stateTime();
+        } else {
+            fd.time = static_cast<float>(Time::time());
+        }
+        figures.push_back(fd);
+    }
+    for (const PointLight* p : PointLight::Enabled()) {
+        if (!live(p)) {
+            continue;
+        }
+        const glm::vec3 position = p->transform().position();
+        const float range = std::max(p->range, 0.0f);
+        lights.push_back({glm::vec4(position, range), p->color * p->intensity, 0.0f});
+        bakedLights.push_back({position, range, p->color * p->intensity});
+    }
+    for (const SpotLight* l : SpotLight::Enabled()) {
+        if (live(l)) {
+            spot = l;
+            break;
+        }
+    }
+    for (const FullScreenEffect* e : FullScreenEffect::Enabled()) {
+        if (live(e) && e->material) {
+            effects.push_back(e);
+        }
+    }
+    for (const SceneLighting* l : SceneLighting::Enabled()) {
+        if (live(l)) {
+            lighting = l;
+            break;
+        }
+    }
     // Drop last frame's surplus (and the meshes it held).
     draws.resize(drawCount);
 }
@@ -539,10 +545,7 @@ const SceneRenderer::Stats& SceneRenderer::stats() const {
 }
 
 std::string SceneRenderer::TexturePath(std::string_view texture) {
-    if (texture.find_first_of("/.") != std::string_view::npos) {
-        return std::string(texture);
-    }
-    return "textures/surfaces/" + std::string(texture) + ".png";
+    return TextureFolders::SurfacePath(texture);
 }
 
 void SceneRenderer::Draw(const Camera* camera, int width, int height) {

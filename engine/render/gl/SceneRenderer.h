@@ -14,11 +14,13 @@ namespace engine::gl {
 
 // Draws the 3D scene of the running engine through a camera into the bound framebuffer: lit meshes
 // (static level geometry in one batch, moving ones one by one), character figures, cut-out
-// billboards, then the enabled full-screen effects blended over the picture. Lighting: the first
-// SceneLighting's ambient and linear fog (its fog colour is also the clear colour; none: no fog, full
-// ambient), point lights per vertex (all of them baked into the batch, the SceneShaders::MAX_POINT_LIGHTS
-// nearest the camera on moving meshes and figures) and the first spot light per pixel. Billboards
-// are unlit but fogged. Needs a current GL 3.3 context for its whole life.
+// billboards, then the full-screen effects blended over the picture in the order they were enabled.
+// It reads only the render components that are enabled on active objects (RenderComponent).
+// Lighting: the first enabled SceneLighting's ambient and linear fog (its fog colour is also the
+// clear colour; none: no fog, full ambient), point lights per vertex (all of them baked into the
+// batch, the SceneShaders::MAX_POINT_LIGHTS nearest the camera on moving meshes and figures) and the
+// first enabled spot light per pixel. Billboards are unlit but fogged. Needs a current GL 3.3 context
+// for its whole life.
 class SceneRenderer {
 public:
     explicit SceneRenderer(GLTextureCache& textures);
@@ -43,8 +45,8 @@ public:
     };
     const Stats& stats() const;
 
-    // A mesh renderer's texture value as a path: "brick" -> "textures/surfaces/brick.png"; a value
-    // with '/' or '.' is a path already.
+    // A mesh renderer's texture value as a path: "brick" -> "brick.png" in the surfaces folder
+    // (TextureFolders); a value with '/' or '.' is a path already.
     static std::string TexturePath(std::string_view texture);
 
 private:

@@ -13,6 +13,7 @@
 #include "engine/core/AssetPaths.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureFolders.h"
 #include "engine/render/gl/FontLibrary.h"
 #include "engine/render/gl/QuadBatch.h"
 #include "engine/render/gl/RichText.h"
@@ -115,6 +116,7 @@ struct UIRenderer::Impl {
     std::shared_ptr<const Texture> ring;
 
     bool overlay = false;
+    glm::vec2 overlayPlace{8.0f, 8.0f};
     std::array<float, FRAME_HISTORY> frames{};
     size_t frameCount = 0;
     size_t frameNext = 0;
@@ -129,8 +131,7 @@ unsigned UIRenderer::Impl::SpriteTexture(const std::string& sprite) {
     if (auto it = sprites.find(sprite); it != sprites.end()) {
         return it->second;
     }
-    const bool bare = sprite.find_first_of("/.") == std::string::npos;
-    const unsigned texture = textures.Get(bare ? "textures/ui/" + sprite + ".png" : sprite);
+    const unsigned texture = textures.Get(TextureFolders::UIPath(sprite));
     sprites.emplace(sprite, texture);
     return texture;
 }
@@ -139,7 +140,7 @@ void UIRenderer::Impl::Sprite(BuiltIn which, glm::vec2 min, glm::vec2 max, glm::
     Look& look = looks[which];
     if (!look.resolved) {
         look.resolved = true;
-        const std::string path = std::string("textures/ui/") + BUILT_IN_NAMES[which] + ".png";
+        const std::string path = TextureFolders::UIPath(BUILT_IN_NAMES[which]);
         std::error_code ec;
         if (std::filesystem::exists(AssetPaths::Resolve(path), ec)) {
             look.texture = textures.Get(path);
@@ -277,7 +278,8 @@ void UIRenderer::Impl::DrawOverlay(int height) {
     const float average = frameCount ? sum / static_cast<float>(frameCount) : 0.0f;
     std::snprintf(overlayText, sizeof overlayText, "%.1f ms\navg %.1f  max %.1f", lastFrameMs, average, worst);
     // Wide enough for three-digit times on one line each.
-    const Rect box{{8.0f, static_cast<float>(height) - 8.0f - 46.0f}, {208.0f, static_cast<float>(height) - 8.0f}};
+    const float top = static_cast<float>(height) - overlayPlace.y;
+    const Rect box{{overlayPlace.x, top - OVERLAY_SIZE.y}, {overlayPlace.x + OVERLAY_SIZE.x, top}};
     batch.Add(textures.White(), box.min, box.max, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.85f});
     rich.Parse(overlayText, false, {false, glm::vec4(1.0f), 14.0f});
     const Rect inner{box.min + glm::vec2(8.0f, 0.0f), box.max - glm::vec2(8.0f, 0.0f)};
@@ -308,6 +310,9 @@ void UIRenderer::SetFrameTimeOverlay(bool on) {
 }
 bool UIRenderer::frameTimeOverlay() const {
     return _impl->overlay;
+}
+void UIRenderer::SetFrameTimeOverlayPlace(glm::vec2 fromTopLeft) {
+    _impl->overlayPlace = fromTopLeft;
 }
 
 void UIRenderer::ReportFrameTime(float milliseconds) {

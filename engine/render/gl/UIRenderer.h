@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 
 #include "engine/render/gl/GLTextureCache.h"
@@ -13,8 +14,9 @@ namespace engine::gl {
 // of its own and draws in its own turn.
 //
 // - Image: its sprite tinted by its colour; fillAmount keeps the left part of the sprite (texture
-//   cut, not squashed). A sprite name with neither '/' nor '.' is "textures/ui/<name>.png", anything
-//   else a path as given (relative to the asset roots, or absolute). Empty: plain colour.
+//   cut, not squashed). A sprite name with neither '/' nor '.' is "<name>.png" in the UI folder
+//   (TextureFolders), anything else a path as given (relative to the asset roots, or absolute).
+//   Empty: plain colour.
 // - Button and TouchButton have no look of their own: the Images on their object draw darker while
 //   pressed, and a Button's greyed while it is not interactable.
 // - A Toggle with an Image on its object draws that Image dimmed while off, greyed while not
@@ -26,7 +28,7 @@ namespace engine::gl {
 // - Built-in looks, for a bare Slider or Toggle only (no Image on its object or anywhere below it;
 //   once the game puts Images there, they draw by themselves): a Slider's track ("slider_track"),
 //   fill up to the value ("slider_fill") and handle at the value's x ("slider_handle"); a Toggle's
-//   "toggle_on" / "toggle_off" filling its rect. These names are files in textures/ui/; while the
+//   "toggle_on" / "toggle_off" filling its rect. These names are files in the UI folder; while the
 //   files are missing, plain shapes stand in.
 //
 // Needs a current GL 3.3 context for its whole life. After the first frames with the same labels
@@ -45,6 +47,11 @@ public:
     // last 120 reported frames.
     void SetFrameTimeOverlay(bool on);
     bool frameTimeOverlay() const;
+    // The overlay's box, in pixels.
+    static constexpr glm::vec2 OVERLAY_SIZE{200.0f, 46.0f};
+    // Where the overlay's box goes: its top-left corner, in pixels right of and down from the
+    // screen's top-left corner, so a game can keep it off its own HUD. (8, 8) until set.
+    void SetFrameTimeOverlayPlace(glm::vec2 fromTopLeft);
     // The last frame's cost, for the overlay.
     void ReportFrameTime(float milliseconds);
 

@@ -154,6 +154,34 @@ TEST_F(NavAgentTest, JoinsTheCrowdOnTheMeshAndLeavesItWhenDisabledOrDestroyed) {
     EXPECT_EQ(nav.agentCount(), 1);
 }
 
+// The mesh already keeps an agent's radius from the walls, so its edge is where the agent's middle
+// may go; a destination on the edge, in a corner or past the mesh is reached, not stopped short of.
+TEST_F(NavAgentTest, ArrivesAtDestinationsOnTheMeshEdgeAndInItsCorners) {
+    const struct {
+        const char* where;
+        glm::vec3 start, target;
+    } cases[] = {
+        {"past the south edge", {-6, 0, -4}, {-6, 0, -14}},
+        {"past the east edge, obliquely", {6, 0, 4}, {16, 0, 6}},
+        {"the south-west corner", {-9, 0, -4}, {-16, 0, -12}},
+        {"the north-east corner", {10, 0, 5}, {16, 0, 11}},
+        {"inside the wall, beside it", {-5, 0, 2}, {-0.1f, 0, 2}},
+        {"the wall's north end", {-4, 0, 9}, {0.1f, 0, 6.1f}},
+        {"the raised block's corner", {4, 0, -1}, {ISLAND_CENTER.x - 2.0f, 0, ISLAND_CENTER.z + 2.0f}},
+    };
+    for (const auto& c : cases) {
+        NavAgent& agent = Spawn(c.start);
+        ASSERT_TRUE(agent.SetDestination(c.target)) << c.where;
+        const float straight = glm::distance(Where(agent), agent.destination());
+        const double start = engine::Time::time();
+        EXPECT_TRUE(RunUntil([&] { return Arrived(agent); }, straight / agent.speed + 3.0f))
+            << c.where << ": stopped " << agent.remainingDistance() << " short after " << engine::Time::time() - start
+            << " s";
+        engine::Destroy(agent.sceneObject());
+        world.Frame();
+    }
+}
+
 class NavAgentSlalomTest : public NavAgentTest {
 protected:
     NavAgentSlalomTest() : NavAgentTest(Slalom()) {}
@@ -255,6 +283,47 @@ TEST_F(NavAgentDoorTest, WalkersTurnWhenTheDoorClosesOrOpensOnTheirWay) {
     EXPECT_TRUE(back.throughDoor);
     EXPECT_FALSE(back.throughSecondOpening);
     EXPECT_LT(back.seconds, detour.seconds - 1.0f);
+}
+
+// A door shut while an agent is in its doorway: with a pass the agent walks on through and plans
+// round the door afterwards; without one it is put off the blocked passage and goes round at once.
+class NavAgentPassTest : public NavAgentDoorTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NavAgentPassTest, AnAgentInTheDoorwayWhenItShutsGoesOnThroughOnlyWithAPass) {
+    const bool pass = GetParam();
+    NavAgent& agent = Spawn({-8, 0, 0});
+    bool shut = false;
+    const Walk walk = WalkTo(agent, {8, 0, 0}, [&](float) {
+        if (!shut && Where(agent).x > -0.4f) { // on the passage
+            shut = true;
+            mesh->SetVolumeBlocked(0, true);
+            if (pass) {
+                agent.PassBlockedVolume(0);
+                EXPECT_EQ(agent.passingVolume(), 0);
+            }
+        }
+    });
+    ASSERT_TRUE(shut);
+    ASSERT_TRUE(walk.arrived);
+    EXPECT_EQ(walk.throughSecondOpening, !pass);
+    EXPECT_EQ(agent.passingVolume(), -1) << "the pass ends once off the passage";
+
+    const Walk back = WalkTo(agent, {-8, 0, 0});
+    ASSERT_TRUE(back.arrived);
+    EXPECT_FALSE(back.throughDoor) << "no pass any more";
+    EXPECT_TRUE(back.throughSecondOpening);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithout, NavAgentPassTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithAPass" : "WithoutAPass");
+                         });
+
+TEST_F(NavAgentDoorTest, APassForAVolumeTheMeshLacksIsRefused) {
+    NavAgent& agent = Spawn({-8, 0, 0});
+    world.Frame();
+    agent.PassBlockedVolume(3);
+    EXPECT_EQ(agent.passingVolume(), -1);
 }
 
 } // namespace

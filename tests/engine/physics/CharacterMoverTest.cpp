@@ -184,6 +184,29 @@ TEST_F(CharacterMoverTest, ReportsEachSolidColliderTouchedOncePerMoveAndPassesTh
     EXPECT_EQ(counter.enters, 1);
 }
 
+TEST_F(CharacterMoverTest, GoesThroughWhatItIgnoresUntilTheIgnoreIsLifted) {
+    auto& floor = world.Floor();
+    auto& wall = world.Box("wall", {0, 1.5f, 1.5f}, {10, 3, 0.3f}); // faces at z = 1.35 and 1.65
+    auto& mover = world.Mover("player", {0, 0.5f, 0});
+    Settle(mover);
+    world.physics.IgnoreCollision(wall, mover);
+    EXPECT_TRUE(world.physics.IgnoresCollision(mover, wall)) << "a pair is the same both ways";
+    Walk(mover, 5.0f, 0.6f);
+    EXPECT_NEAR(mover.transform().position().z, 3.0f, 0.01f) << "through the ignored wall";
+    EXPECT_TRUE(mover.isGrounded());
+    EXPECT_TRUE(world.physics.Raycast({0, 1, 0}, {0, 0, 1}, 5).has_value()) << "rays still see it";
+
+    world.physics.IgnoreCollision(mover, wall, false);
+    Walk(mover, -5.0f, 0.6f);
+    EXPECT_NEAR(mover.transform().position().z, 1.65f + mover.radius + mover.skinWidth, 0.01f) << "stopped again";
+
+    // Nothing to stand on once the floor is ignored.
+    world.physics.IgnoreCollision(floor, mover);
+    Walk(mover, 0.0f, 0.3f);
+    EXPECT_FALSE(mover.isGrounded());
+    EXPECT_LT(Feet(mover), -0.2f);
+}
+
 TEST_F(CharacterMoverTest, WalksDownStairsWithoutLeavingTheGround) {
     world.Floor();
     Stairs(world);

@@ -209,6 +209,22 @@ TEST_F(PhysicsWorldTest, OverlapSphereFindsWhatTouchesItInCreationOrder) {
     EXPECT_TRUE(p.OverlapSphere({0, 0, 0}, -1.0f).empty());
 }
 
+TEST_F(PhysicsWorldTest, OverlapBoxFindsWhatTouchesTheTurnedBox) {
+    // Turned 45 degrees about +y, the box's long side runs from (-1.41, -, 1.41) to (1.41, -, -1.41).
+    const glm::quat turn = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    world.Sphere("along", {1.2f, 0, -1.2f}, 0.1f, {false});
+    world.Sphere("across", {1.2f, 0, 1.2f}, 0.1f, {false}); // inside the box's axis-aligned bounds only
+    world.Box("zone", {-1.2f, 0, 1.2f}, glm::vec3(0.2f), {true, true});
+    world.Box("wall", {0, 0, 0.6f}, {4, 2, 0.5f}); // static: the far end of the turned box reaches into it
+    world.Step();
+    const PhysicsWorld& p = world.physics;
+    EXPECT_EQ(Names(p.OverlapBox({0, 0, 0}, {2, 1, 0.2f}, turn)), (std::vector<std::string>{"along", "zone", "wall"}));
+    EXPECT_EQ(Names(p.OverlapBox({0, 0, 0}, {2, 1, 0.2f}, turn, 0xFFFFFFFF, false)),
+              (std::vector<std::string>{"along", "wall"}));
+    EXPECT_EQ(Names(p.OverlapBox({0, 0, 0}, {2, 1, 0.1f}, glm::quat(1, 0, 0, 0))), (std::vector<std::string>{}));
+    EXPECT_TRUE(p.OverlapBox({0, 0, 0}, {-1, 1, 1}, turn).empty());
+}
+
 TEST(PhysicsWorldRules, ColliderEnabledWithNoWorldStaysOutAndSaysSoOnce) {
     TestWorld bare;
     LogCapture log;

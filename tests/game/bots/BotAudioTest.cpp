@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEmitter.h"
 #include "engine/core/Time.h"
 #include "game/bots/BotAudioPlayer.h"
+#include "game/state/PlayerLookup.h"
 #include "game/state/SoundData.h"
 #include "support/BotWorld.h"
 
@@ -72,4 +73,24 @@ TEST_F(BotAudio, SilentFromThePlayersDeathUntilTheRevivalThenAtFullVolumeEvenFar
     EXPECT_EQ(emitter->volume, 1.0f);
     audio->Update();
     EXPECT_FALSE(emitter->isPlaying()) << "the next frame's distance test stops it";
+}
+
+TEST_F(BotAudio, ThePlayersOwnDeathAndRevivalReachTheNextbotsUntilTheRegistryGoes) {
+    UpdateWithPlayerAt(1.0f);
+    ASSERT_TRUE(emitter->isPlaying());
+    w.player->Die();
+    EXPECT_FALSE(emitter->isPlaying()) << "the registry hears the death";
+    EXPECT_EQ(emitter->volume, 0.0f);
+    w.player->Revive();
+    EXPECT_TRUE(emitter->isPlaying()) << "and the revival";
+    EXPECT_EQ(emitter->volume, 1.0f);
+
+    // A registry that is gone is no longer told, and nothing reaches its freed memory.
+    Destroy(w.objects->sceneObject());
+    w.Frames(1);
+    EXPECT_TRUE(PlayerLookup::OnPlayerDie().empty());
+    EXPECT_TRUE(PlayerLookup::OnPlayerRevive().empty());
+    UpdateWithPlayerAt(1.0f);
+    w.player->Die();
+    EXPECT_TRUE(emitter->isPlaying()) << "no registry, no silence";
 }

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/nav/NavAgent.h"
@@ -329,6 +330,24 @@ TEST_F(BotBrain, TwoBotsTouchingThePlayerAtOnceBothPauseButOnlyTheFirstStrikeCos
     EXPECT_FLOAT_EQ(w.player->hpSO->value, health - a.botConfig->damage);
     EXPECT_EQ(a.currBotState, a.prepareAtkState());
     EXPECT_EQ(b.currBotState, b.prepareAtkState());
+}
+
+// Something tagged as the player that is not one (a decoy) takes no strike: the nextbot logs it,
+// keeps going as it was and does not pause; a missing object is ignored without a word.
+TEST_F(BotBrain, AStrikeOnAnObjectThatIsNotThePlayerIsLoggedAndSkipped) {
+    BaseBotController& bot = w.Spawn({-2, 0, -8});
+    Runner& decoy = SpawnRunner({-1, 0, -8}, "Player");
+    decoy.sceneObject().name = "decoy";
+    w.Frames(2);
+    BaseBotState* before = bot.currBotState;
+    const float health = w.player->hpSO->value;
+    LogCapture log;
+    bot.AttackPlayer(&decoy.sceneObject());
+    bot.AttackPlayer(nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "HERE decoy"), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(bot.currBotState, before) << "no pause after a strike that did not land";
+    EXPECT_FLOAT_EQ(w.player->hpSO->value, health);
 }
 
 TEST_F(BotBrain, ASpawnedBotIdlesASecondThenWalksOffOnPatrol) {

@@ -7,14 +7,16 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/bots/MapConfig.h"
-#include "game/bots/SpecialArea.h"
 #include "game/bots/TimeManager.h"
 #include "game/level/LevelLibrary.h"
+#include "game/level/MapConfig.h"
+#include "game/level/SpecialArea.h"
 #include "game/state/GameConfig.h"
 #include "game/state/GameData.h"
+#include "game/state/GameDifficult.h"
 #include "support/BotWorld.h"
 #include "support/LevelFixture.h"
+#include "support/ShippedTuning.h"
 
 using namespace engine;
 
@@ -128,6 +130,36 @@ TEST(TimeManager, HalvedRadiusLastsByModePlayTimeAndCoins) {
     GameData::ResetSelections();
 }
 
+// After a lost chase a nextbot searches close by for a while, shorter as the round goes on; with the
+// shipped records that search still counts at the end of a three-minute round and until the tenth coin.
+TEST(TimeManager, WithTheShippedRecordsTheCloseSearchLastsThroughARound) {
+    engine::SettingsStore store;
+    std::unique_ptr<TuningAssets> tuning;
+    ASSERT_EQ(InstallShippedTuning(store, tuning), "");
+    TestWorld world;
+    auto& clock = CreateObject("clock").AddComponent<TimeManager>();
+    for (const GameDifficult difficult : {GameDifficult::EASY, GameDifficult::NORMAL, GameDifficult::HARD}) {
+        clock.gameConfig = &tuning->gameConfig(difficult);
+        GameData::GameMode = GameMode::SURVIVAL;
+        float previous = 1e9f;
+        for (const float playTime : {0.0f, 60.0f, 120.0f, 180.0f}) {
+            clock.playTime = playTime;
+            const float search = clock.GetTimeDecreasePaetronRadius();
+            EXPECT_GE(search, 3.0f) << clock.gameConfig->id << " after " << playTime << " s";
+            EXPECT_LT(search, previous) << clock.gameConfig->id << " after " << playTime << " s";
+            previous = search;
+        }
+        GameData::GameMode = GameMode::COIN;
+        for (int coins = 0; coins < 10; ++coins) {
+            GameData::NumCoinCollected = coins;
+            EXPECT_GE(clock.GetTimeDecreasePaetronRadius(), 3.0f) << clock.gameConfig->id << " with " << coins;
+        }
+    }
+    GameData::ResetSelections();
+    TuningAssets::SetShared(nullptr);
+    engine::SettingsStore::SetShared(nullptr);
+}
+
 TEST(MapConfig, EachShippedLevelCarriesItsRectangleAreasAndFloors) {
     LevelLibrary::Configure(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels");
     for (const char* name : {"Map3", "BackDoor", "OldSchool"}) {
@@ -144,7 +176,6 @@ TEST(MapConfig, EachShippedLevelCarriesItsRectangleAreasAndFloors) {
         }
         EXPECT_EQ(map->inMultipleFloorMap, data->inMultipleFloorMap);
         EXPECT_EQ(map->secondFloorY, data->secondFloorY);
-        EXPECT_NE(TimeManager::instance.get(), nullptr);
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/CharacterFigure.h"
 #include "game/player/AnimatorControllers.h"
 #include "game/player/CamAnimatorControl.h"
 #include "game/player/PlayerAnimatorControl.h"
+#include "support/PlayerWorld.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -97,4 +99,47 @@ TEST_F(AnimatorControlTest, WithoutAnAnimatorItLogsHerreAndCarriesOn) {
     EXPECT_FALSE(control.FindAnimation("Die"));
     EXPECT_EQ(log.Count(LogLevel::Info, "HERRE"), 1);
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// An animator that goes after its parameters were fetched: each request says so once and does nothing.
+TEST_F(AnimatorControlTest, AnAnimatorThatIsGoneLaterIsLoggedOncePerRequest) {
+    PlayerAnimatorControl& control = Body(AnimatorControllers::Character());
+    world.Frame();
+    ASSERT_TRUE(control.parametersCached);
+    Destroy(*control.animator);
+    world.Frame();
+    ASSERT_FALSE(control.animator);
+    LogCapture log;
+    EXPECT_EQ(control.SetTrigger("Run"), 0.0f);
+    control.ClearAllTrigger();
+    EXPECT_EQ(log.Count(LogLevel::Info, "HERRE"), 2);
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
+// The figure on each character model names the states of that model's own state machine, so every
+// motion the player plays shows on the figure and none falls back to standing still.
+TEST(PlayerModels, EachFiguresMotionStatesAreTheStatesItsAnimatorPlays) {
+    PlayerWorld w;
+    ASSERT_TRUE(w.error.empty()) << w.error;
+    w.Begin();
+    ASSERT_FALSE(w.models.empty());
+    for (PlayerAnimatorControl* model : w.models) {
+        model->sceneObject().SetActive(true);
+    }
+    for (PlayerAnimatorControl* model : w.models) {
+        const auto* figure = model->sceneObject().GetComponent<CharacterFigure>();
+        ASSERT_NE(figure, nullptr);
+        Animator& animator = *model->sceneObject().GetComponent<Animator>();
+        const struct {
+            const char* trigger;
+            const std::string& state;
+        } cases[] = {{"Walk", figure->motionStates.walk},
+                     {"Run", figure->motionStates.run},
+                     {"Die", figure->motionStates.die}};
+        for (const auto& c : cases) {
+            animator.SetTrigger(c.trigger);
+            w.world.Frame();
+            EXPECT_EQ(animator.currentStateName(), c.state) << model->sceneObject().name << " " << c.trigger;
+        }
+    }
 }

@@ -5,6 +5,8 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/player/RunCamera.h"
 #include "game/player/TPSCamera.h"
@@ -113,6 +115,69 @@ TEST(TPSCamera, SettlesBehindAndAboveThePlayerAndFollowsItsTurn) {
     world.Step(15.0f);
     ExpectNear(tps.transform().position(), {5, 5, 15}, 0.01f, "swung round behind");
     ExpectNear(tps.transform().forward(), glm::normalize(glm::vec3(0, -4, -10)), 0.01f, "turned with it");
+}
+
+TEST(TPSCamera, ComesInFrontOfTheNearestSolidBetweenItAndThePlayer) {
+    // The player at the origin facing +z; the camera's goal is (0, 2.5, -4), its look point (0, 1, 0).
+    struct Box {
+        glm::vec3 center;
+        glm::vec3 size;
+        bool isStatic;
+        bool isTrigger;
+    };
+    const struct {
+        const char* what;
+        std::vector<Box> boxes;
+        bool pulledIn;
+    } cases[] = {
+        {"open ground", {}, false},
+        {"a wall behind", {{{0, 3, -2.5f}, {10, 6, 1}, true, false}}, true},
+        {"a wall whose edge only the camera's side clips", {{{2.65f, 3, -2.5f}, {5, 6, 1}, true, false}}, true},
+        {"a wall beside the way", {{{3, 3, -2}, {1, 6, 10}, true, false}}, false},
+        {"a moving body in the way", {{{0, 2, -2.5f}, {10, 4, 1}, false, false}}, false},
+        {"a trigger in the way", {{{0, 2, -2.5f}, {10, 4, 1}, true, true}}, false},
+        {"the nearer of two walls, made last",
+         {{{0, 3, -3.5f}, {10, 6, 1}, true, false}, {{0, 3, -2.5f}, {10, 6, 1}, true, false}},
+         true},
+        {"the nearer of two walls, made first",
+         {{{0, 3, -2.5f}, {10, 6, 1}, true, false}, {{0, 3, -3.5f}, {10, 6, 1}, true, false}},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld world;
+        PhysicsWorld physics;
+        world.engine.AddSystem(physics);
+        for (const Box& b : c.boxes) {
+            SceneObject& o = CreateObject("box");
+            o.transform().SetPosition(b.center);
+            auto& box = o.AddComponent<BoxCollider>();
+            box.size = b.size;
+            box.isStatic = b.isStatic;
+            box.isTrigger = b.isTrigger;
+        }
+        SceneObject& player = CreateObject("player");
+        auto& tps = CreateObject("tps").AddComponent<TPSCamera>();
+        tps.player = &player;
+        tps.distance = 4;
+        tps.height = 2.5f;
+        tps.cameraSpeed = 4;
+        world.Step(5.0f);
+
+        const glm::vec3 look(0, 1, 0);
+        const glm::vec3 at = tps.transform().position();
+        const glm::vec3 goal(0, 2.5f, -4);
+        ExpectNear(glm::normalize(at - look), glm::normalize(goal - look), 1e-3f, "on the line from the look point");
+        if (!c.pulledIn) {
+            ExpectNear(at, goal, 1e-3f, "all the way out");
+            continue;
+        }
+        EXPECT_GT(at.z, -2.0f + 0.2f) << "short of the wall's face at z = -2";
+        EXPECT_LT(at.z, -1.0f) << "no nearer than it has to be";
+        for (const RaycastHit& hit : physics.RaycastAll(at, look - at, glm::distance(at, look), 0xFFFFFFFFu, false)) {
+            EXPECT_FALSE(hit.collider->isStatic) << "a wall between the camera and the player";
+        }
+    }
 }
 
 TEST(TPSCamera, StaysPutWithoutAPlayer) {

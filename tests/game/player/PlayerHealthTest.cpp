@@ -81,6 +81,43 @@ TEST_F(PlayerHealth, TwoStrikesWithinTheCooldownCostHealthOnce) {
     EXPECT_NEAR(w.health(), 80.0f + regen * 1.1f, 1e-3f);
 }
 
+TEST_F(PlayerHealth, TheRedFlashShowsOnEachAcceptedStrikeAndHidesItselfSoonAfter) {
+    const float flash = PlayerTemplate::RED_FLASH_SECONDS;
+    ASSERT_LT(flash + 0.1f, w.player->getHitCooldown);
+    EXPECT_FALSE(w.redAlert->activeSelf());
+    // (seconds to play first, strike?, flash showing afterwards)
+    const struct {
+        float wait;
+        bool strike;
+        bool showing;
+    } steps[] = {
+        {0.0f, true, true},           // a strike flashes
+        {flash - 0.1f, false, true},  // still showing
+        {0.2f, false, false},         // gone on its own
+        {0.1f, true, false},          // inside the cooldown: no strike, no flash
+        {0.6f, true, true},           // the next accepted strike flashes again
+        {flash + 0.1f, false, false}, // and that one hides too
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        w.world.Step(steps[i].wait);
+        if (steps[i].strike) {
+            w.player->GetHit(1, *enemy);
+        }
+        EXPECT_EQ(w.redAlert->activeSelf(), steps[i].showing) << "step " << i;
+    }
+
+    // A strike while the flash still shows starts it over.
+    w.player->getHitCooldown = 0.1f;
+    w.world.Step(1.0f);
+    w.player->GetHit(1, *enemy);
+    w.world.Step(0.2f);
+    w.player->GetHit(1, *enemy);
+    w.world.Step(flash - 0.1f);
+    EXPECT_TRUE(w.redAlert->activeSelf()) << "counted from the second strike";
+    w.world.Step(0.2f);
+    EXPECT_FALSE(w.redAlert->activeSelf());
+}
+
 TEST(PlayerDeath, AStrikeAtExactlyTheRemainingHealthKillsAndStopsThePlayer) {
     const struct {
         float health;
@@ -95,9 +132,12 @@ TEST(PlayerDeath, AStrikeAtExactlyTheRemainingHealthKillsAndStopsThePlayer) {
         SceneObject& enemy = CreateObject("nextbot");
         w.knockBack->pushForce = 0.0f; // so that only the player's own steps could move it
         w.player->hpSO->value = c.health;
+        w.player->DoubleSpeed();
         w.player->GetHit(c.damage, enemy);
         EXPECT_EQ(w.player->IsDie(), c.dies);
         EXPECT_EQ(w.player->currState == CharacterState::DIE, c.dies);
+        EXPECT_EQ(w.player->isDoubleSpeed, !c.dies) << "death ends the boost";
+        EXPECT_EQ(w.player->unlimitedStamina, !c.dies);
         if (!c.dies) {
             continue;
         }
@@ -138,6 +178,7 @@ TEST_F(PlayerHealth, RevivalGivesHalfHealthAndImmunityUnderTheImmortalTagForItsT
     w.player->GetHit(500, *enemy);
     ASSERT_TRUE(w.player->IsDie());
     w.dieCamera->SetActive(true); // the round's death view
+    w.mover->SetEnabled(false);   // and its body, out of the way
     w.world.Step(2.0f);
 
     w.player->Revive();

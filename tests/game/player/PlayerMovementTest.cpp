@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/player/RunCamera.h"
+#include "game/state/SoundData.h"
 #include "support/PlayerWorld.h"
 
 using namespace engine;
@@ -132,6 +134,147 @@ TEST_F(PlayerMovement, ARunSpendsStaminaAndEndsByExhaustionAtFullWalkingSpeed) {
     EXPECT_EQ(state(), CharacterState::WALKING) << "the toggle is off now";
 }
 
+TEST_F(PlayerMovement, HoldingLeftShiftRunsWithTheWideViewAndLettingGoWalksOn) {
+    const PlayerConfig& c = w.character();
+    const RunCamera& zoom = *w.player->runCamera;
+    int switchedOff = 0;
+    w.player->OnSwitchOffRunning.Subscribe([&] { ++switchedOff; });
+    Push({0, 1});
+    w.fingers.HoldKey(Key::LeftShift, true);
+    w.world.Frame();
+    EXPECT_TRUE(w.runToggle->isOn()) << "the key drives the HUD's run toggle";
+    EXPECT_TRUE(w.player->runningSO->value);
+
+    w.world.Step(c.timeToGetMaxWalkingSpeed + 1.0f);
+    ASSERT_EQ(state(), CharacterState::RUNNING);
+    EXPECT_EQ(zoom.cam->fieldOfView, zoom.runningFOV) << "the player's run widens the view";
+
+    w.fingers.HoldKey(Key::LeftShift, false);
+    w.world.Frames(3);
+    EXPECT_FALSE(w.runToggle->isOn());
+    EXPECT_EQ(state(), CharacterState::WALKING) << "the run ends when the toggle goes off";
+    EXPECT_EQ(switchedOff, 1);
+    EXPECT_EQ(w.player->currSpeed, c.moveSpeed) << "at full walking speed";
+    w.world.Step(1.0f);
+    EXPECT_EQ(state(), CharacterState::WALKING);
+    EXPECT_EQ(zoom.cam->fieldOfView, zoom.walkingFOV) << "and narrows it again";
+}
+
+TEST(PlayerRun, ARunEndsByTheToggleOrStaminaUnlessBoostedAndAlwaysWhenTheStickCentres) {
+    const struct {
+        const char* what;
+        bool boosted;
+        bool toggleOff;
+        bool staminaGone;
+        bool stickCentred;
+        CharacterState after;
+    } cases[] = {
+        {"toggle off", false, true, false, false, CharacterState::WALKING},
+        {"stamina gone", false, false, true, false, CharacterState::WALKING},
+        {"stick centred", false, false, false, true, CharacterState::IDLE},
+        {"boosted, toggle off", true, true, false, false, CharacterState::RUNNING},
+        {"boosted, stamina gone", true, false, true, false, CharacterState::RUNNING},
+        {"boosted, stick centred", true, false, false, true, CharacterState::IDLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerWorld w;
+        ASSERT_TRUE(w.error.empty()) << w.error;
+        w.Begin();
+        if (c.boosted) {
+            w.player->DoubleSpeed();
+        }
+        w.runToggle->SetIsOn(true);
+        w.stick->SetKeyboardDirection({0, 1});
+        for (int i = 0; i < 240 && w.player->currState != CharacterState::RUNNING; ++i) {
+            w.world.Frame();
+        }
+        ASSERT_EQ(w.player->currState, CharacterState::RUNNING);
+        const float before = w.stamina();
+        w.world.Frames(30);
+        if (c.boosted) {
+            EXPECT_EQ(w.stamina(), before) << "a boosted run spends no stamina";
+        } else {
+            EXPECT_LT(w.stamina(), before);
+        }
+
+        if (c.toggleOff) {
+            w.runToggle->SetIsOn(false);
+        }
+        if (c.staminaGone) {
+            w.player->staminaSO->value = 0.001f;
+        }
+        if (c.stickCentred) {
+            w.stick->SetKeyboardDirection({0, 0});
+        }
+        w.world.Frames(3);
+        EXPECT_EQ(w.player->currState, c.after);
+    }
+}
+
+TEST_F(PlayerMovement, EachStateChangeFiresTheCharacterAndRigTriggersOfItsRow) {
+    Animator& body = *w.models[0]->animator;
+    Animator& rig = *w.player->camAnimatorControl->animator;
+    // "" is no trigger at all.
+    const struct {
+        CharacterState to;
+        const char* character;
+        const char* camera;
+    } steps[] = {
+        {CharacterState::WALKING, "Walk", "Idle"},
+        {CharacterState::RUNNING, "Run", "Run"},
+        {CharacterState::WALKING, "Walk", "Idle"},
+        {CharacterState::IDLE, "Idle", "Idle"},
+        {CharacterState::IDLE, "", ""},
+        {CharacterState::RUNNING, "Run", "Run"},
+        {CharacterState::IDLE, "Idle", "Idle"},
+        {CharacterState::RUNNING, "Run", "Run"},
+        {CharacterState::DIE, "Idle", ""},
+    };
+    const char* characterTriggers[] = {"Idle", "Walk", "Run", "Die"};
+    const char* rigTriggers[] = {"Idle", "Run"};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        for (const char* t : characterTriggers) {
+            body.ResetTrigger(t);
+        }
+        for (const char* t : rigTriggers) {
+            rig.ResetTrigger(t);
+        }
+        w.player->ChangeState(steps[i].to);
+        EXPECT_EQ(w.player->currState, steps[i].to);
+        for (const char* t : characterTriggers) {
+            EXPECT_EQ(body.IsTriggerSet(t), std::string_view(t) == steps[i].character) << "step " << i << ": " << t;
+        }
+        for (const char* t : rigTriggers) {
+            EXPECT_EQ(rig.IsTriggerSet(t), std::string_view(t) == steps[i].camera) << "step " << i << ": rig " << t;
+        }
+    }
+}
+
+TEST_F(PlayerMovement, ResumeAudioBringsBackOnlyTheEmittersOfTheCurrentState) {
+    SoundData::SetSFXVolume(0.6f);
+    // walk, run, breath walk, breath run
+    const struct {
+        CharacterState state;
+        std::vector<float> volumes;
+    } cases[] = {
+        {CharacterState::WALKING, {0.6f, 0, 0.6f, 0}},
+        {CharacterState::RUNNING, {0, 0.6f, 0, 0.6f}},
+        {CharacterState::IDLE, {0, 0, 0, 0}},
+        {CharacterState::DIE, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        w.player->currState = c.state;
+        w.player->DisableAudio();
+        w.player->ResumeAudio();
+        std::vector<float> volumes;
+        for (auto* e : w.emitters) {
+            volumes.push_back(e->volume);
+        }
+        EXPECT_EQ(volumes, c.volumes) << CharacterStateName(c.state);
+    }
+}
+
 TEST_F(PlayerMovement, BoostedWalkingRunsAtTheBoostSpeedFromTheFirstWalkingFrame) {
     const PlayerConfig& c = w.character();
     w.player->DoubleSpeed();
@@ -157,6 +300,42 @@ TEST_F(PlayerMovement, JumpButtonLiftsAGroundedPlayerWhoThenLands) {
     EXPECT_NEAR(highest - floorY, peak, 0.2f);
     EXPECT_NEAR(w.player->transform().position().y, floorY, 1e-3f);
     EXPECT_TRUE(w.mover->isGrounded());
+}
+
+TEST_F(PlayerMovement, JumpingNeedsTheGroundAndTheFreedomToMove) {
+    const struct {
+        const char* when;
+        bool canMove;
+        bool airborne;
+        bool jumps;
+    } cases[] = {
+        {"standing", true, false, true},
+        {"in mid-air", true, true, false},
+        {"unable to move", false, false, false},
+    };
+    auto pressJump = [&] {
+        const int finger = w.fingers.Press(PlayerWorld::JUMP_BUTTON);
+        w.world.Frame();
+        w.fingers.Release(finger);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        w.world.Step(1.5f); // back on the floor from any earlier case
+        ASSERT_TRUE(w.mover->isGrounded());
+        w.player->canMove = c.canMove;
+        if (c.airborne) {
+            pressJump();
+            w.world.Frames(10);
+            ASSERT_FALSE(w.mover->isGrounded());
+        }
+        const float risingBefore = w.player->moveDirection.y;
+        pressJump();
+        EXPECT_EQ(w.player->moveDirection.y == w.player->jumpSpeed, c.jumps) << "from " << risingBefore;
+        if (c.airborne) {
+            EXPECT_LT(w.player->moveDirection.y, risingBefore) << "still falling back";
+        }
+        w.player->canMove = true;
+    }
 }
 
 namespace {

@@ -7,7 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Toggle.h"
 #include "game/bots/BotManager.h"
 #include "game/bots/MapObjectManager.h"
@@ -128,4 +130,25 @@ TEST_F(PlayerScenario, FleeingTheAutopilotTurnsAwayAndRunsFromAMonster) {
     EXPECT_NE(std::find(states.begin(), states.end(), "RUNNING"), states.end()) << "it ran when it could";
     EXPECT_GT(glm::distance(monster.transform().position(), player->transform().position()), 4.0f);
     EXPECT_GT(closest, 1.0f) << "never caught";
+}
+
+TEST_F(PlayerScenario, TheThirdPersonCameraStaysInsideMap3AtTheStart) {
+    // The start faces into the school with the outer wall a couple of metres behind the player.
+    ASSERT_TRUE(engine.LoadSceneNow("Map3"));
+    SC_FPSController* player = SC_FPSController::instance.get();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->SwitchCam(), CamMode::CAM_TPS);
+    HeadlessLoop::Run(engine, 3.0, TestWorld::FRAME);
+
+    const LevelData& level = *LevelLibrary::Get("Map3").value();
+    const glm::vec3 at = player->tpsCam->transform().position();
+    EXPECT_GT(at.x, level.bottomLeft.x);
+    EXPECT_GT(at.z, level.bottomLeft.z);
+    EXPECT_LT(at.x, level.topRight.x);
+    EXPECT_LT(at.z, level.topRight.z);
+    const glm::vec3 look = player->transform().position() + glm::vec3(0, 1, 0);
+    for (const RaycastHit& hit :
+         PhysicsWorld::Current()->RaycastAll(at, look - at, glm::distance(at, look), 0xFFFFFFFFu, false)) {
+        EXPECT_FALSE(hit.collider->isStatic) << "the camera looks through " << hit.sceneObject->name;
+    }
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "game/bots/BotManager.h"
+#include "game/bots/TimeManager.h"
+#include "game/level/LevelLibrary.h"
+#include "game/level/WorldSystems.h"
+#include "game/player/SC_FPSController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/GameConfig.h"
 #include "game/state/GameData.h"
@@ -55,6 +60,34 @@ TEST_F(GlobalGameManagerTest, FirstManagerIsKeptAcrossLoadsAndLaterCopiesGoWithT
     int managerObjects = 0;
     world.engine.ForEachObject([&](SceneObject& o) { managerObjects += o.name == "GlobalGameManager"; });
     EXPECT_EQ(managerObjects, 2) << "the kept one and the current level's copy, no pile-up";
+    TuningAssets::SetShared(nullptr);
+}
+
+// The player sets the round's difficulty in its first start step; every other reader of the record
+// starts after it, so the first round (with the difficulty the app started with, or the menu's)
+// and a retry play the same record throughout.
+TEST_F(GlobalGameManagerTest, EveryReaderOfARoundTakesTheSameRecordInTheFirstRoundAndOnARetry) {
+    TuningAssets::SetShared(assets.get());
+    LevelLibrary::Configure(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels");
+    TestWorld world(GameBuildList());
+    WorldSystems systems(world.engine);
+    const GameConfig* normal = &assets->gameConfig(GameDifficult::NORMAL);
+    for (const char* level : {"Map3", "BackDoor", "OldSchool"}) {
+        for (const GameDifficult before : {GameDifficult::EASY, GameDifficult::HARD}) {
+            GameData::difficult = before;
+            for (const char* round : {"first round", "retry"}) {
+                ASSERT_TRUE(world.engine.LoadSceneNow(level));
+                world.Frame();
+                const std::string where =
+                    std::string(level) + ", " + round + " after difficulty " + std::to_string(static_cast<int>(before));
+                ASSERT_TRUE(SC_FPSController::instance && TimeManager::instance && BotManager::instance) << where;
+                EXPECT_EQ(SC_FPSController::instance->gameConfig, normal) << where;
+                EXPECT_EQ(TimeManager::instance->gameConfig, normal) << where;
+                EXPECT_EQ(BotManager::instance->config, normal) << where;
+            }
+        }
+    }
+    world.engine.UnloadAll();
     TuningAssets::SetShared(nullptr);
 }
 

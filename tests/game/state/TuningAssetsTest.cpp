@@ -131,7 +131,7 @@ TEST(TuningAssets, BrokenFilesAreRefusedWithTheFileAndTheFault) {
         {"bots.json", [](json& j) { j[0]["damage"] = true; }, "", "\"meo\": \"damage\" must be a number"},
         {"players.json", [](json& j) { j[0]["maxHP"] = 80.5; }, "", "\"axeman\": \"maxHP\" must be an integer"},
         {"game_config.json", [](json& j) { j["HARD"]["maxNextBot"] = 3000000000u; }, "",
-         "\"HARD\": \"maxNextBot\" is out of range"},
+         "\"HARD\": \"maxNextBot\" must be in 0..50, got 3000000000"},
         {"bots.json", [](json& j) { j[0]["botName"] = 7; }, "", "\"meo\": \"botName\" must be a string"},
         {"bots.json", [](json& j) { j[0]["chasingSped"] = 9; }, "", "\"meo\": unknown key \"chasingSped\""},
         {"game_config.json", [](json& j) { j["Normal"] = j["NORMAL"]; }, "", "unknown key \"Normal\""},
@@ -148,14 +148,17 @@ TEST(TuningAssets, BrokenFilesAreRefusedWithTheFileAndTheFault) {
         {"bots.json", [](json& j) { j.push_back(j[0]); }, "", "index 8 is \"meo\", past the end of the roster of 8"},
         {"game_config.json", [](json& j) { j["EASY"]["stamina"] = 150; }, "",
          "\"EASY\": \"stamina\" must be in 0..100, got 150"},
-        {"players.json", [](json& j) { j[2]["maxHP"] = -1; }, "", "\"zombie\": \"maxHP\" must be in 0..100, got -1"},
+        {"players.json", [](json& j) { j[2]["maxHP"] = -1; }, "", "\"zombie\": \"maxHP\" must be in 1..100, got -1"},
         {"players.json", [](json& j) { j[0]["timeToGetMaxRunningSpeed"] = 0; }, "",
-         "\"axeman\": \"timeToGetMaxRunningSpeed\" must be greater than 0, got 0"},
+         "\"axeman\": \"timeToGetMaxRunningSpeed\" must be greater than 0 and at most 10, got 0"},
         {"players.json", [](json& j) { j[0]["runningSpeed"] = j[0]["moveSpeed"]; }, "",
          "\"axeman\": \"runningSpeed\" must be greater than \"moveSpeed\" (5), got 5"},
         {"bots.json", [](json& j) { j[3]["searchRadius"] = -3; }, "",
-         "\"nerd_emoji\": \"searchRadius\" must be greater than 0, got -3"},
+         "\"nerd_emoji\": \"searchRadius\" must be greater than 0 and at most 100, got -3"},
         {"bots.json", [](json& j) { j[0]["botName"] = ""; }, "", "\"meo\": \"botName\" must not be empty"},
+        // Left out, the spawn interval would be 0: a nextbot every frame.
+        {"game_config.json", [](json& j) { j["EASY"].erase("timeSpawnNextBot"); }, "",
+         "\"EASY\": \"timeSpawnNextBot\" must be in 1..3600, got 0"},
     };
     TuningFiles files;
     for (const Case& c : cases) {
@@ -172,6 +175,69 @@ TEST(TuningAssets, BrokenFilesAreRefusedWithTheFileAndTheFault) {
     files.Restore();
     fs::remove(files.dir() / "bots.json");
     EXPECT_EQ(ErrorOf(files.dir()), (files.dir() / "bots.json").string() + ": file not found");
+}
+
+// Values that used to overflow, wrap, stall the start or slip through unbounded. Each row edits the
+// shipped text (text, so that it can hold what a JSON object cannot): its first `from` becomes `to`.
+TEST(TuningAssets, HostileValuesAreRefusedWithThePlaceInOneLine) {
+    struct Case {
+        std::string_view file;
+        std::string from;
+        std::string to;
+        std::string fault;
+    };
+    const std::vector<Case> cases = {
+        {"game_config.json", R"("numNextBotAtStart": 1)", R"("numNextBotAtStart": 2147483647)",
+         "\"EASY\": \"numNextBotAtStart\" must be in 0..50, got 2147483647"},
+        {"game_config.json", R"("maxNextBot": 3)", R"("maxNextBot": -4294967293)",
+         "\"EASY\": \"maxNextBot\" must be in 0..50, got -4294967293"},
+        {"game_config.json", R"("timeSpawnNextBot": 60)", R"("timeSpawnNextBot": 0)",
+         "\"EASY\": \"timeSpawnNextBot\" must be in 1..3600, got 0"},
+        {"game_config.json", R"("timeBotTryToReachPlayer": 45.0)", R"("timeBotTryToReachPlayer": 0)",
+         "\"EASY\": \"timeBotTryToReachPlayer\" must be in 1..3600, got 0"},
+        {"game_config.json", R"("EASY": {)", R"("EASY": {"stamina": 5, )", "EASY: duplicate key \"stamina\""},
+        {"game_config.json", R"("EASY": {)", R"("EA\u0007SY": {}, "EASY": {)", "unknown key \"EA\\x07SY\""},
+        {"players.json", R"("runningSpeed": 8.0)", R"("runningSpeed": 3.4e38)",
+         "\"axeman\": \"runningSpeed\" must be greater than 0 and at most 50, got 3.4e+38"},
+        {"players.json", R"("maxHP": 100)", R"("maxHP": 0)", "\"axeman\": \"maxHP\" must be in 1..100, got 0"},
+        {"players.json", R"("maxHP": 100)", R"("maxHP": 1e999)", "[0].maxHP: the number is too large"},
+        {"players.json", R"("maxHP": 100)", R"("maxHP": 100, "maxHP": 5)", "[0]: duplicate key \"maxHP\""},
+        {"players.json", R"("staminaLevel": 3)", R"("staminaLevel": 2147483647)",
+         "\"axeman\": \"staminaLevel\" must be in 0..10, got 2147483647"},
+        {"bots.json", R"("chasingSpeed": 8.5)", R"("chasingSpeed": 1e39)",
+         "\"meo\": \"chasingSpeed\" must be greater than 0 and at most 50, got 1e+39"},
+        {"bots.json", R"("damage": 25.0)", R"("damage": 1000)", "\"meo\": \"damage\" must be in 0..100, got 1000"},
+        {"bots.json", R"("botName": "Meo")", R"("botName": ")" + std::string(65, 'M') + "\"",
+         "\"meo\": \"botName\" must be at most 64 characters long, has 65"},
+        {"bots.json", R"("id": "meo",)", R"("id": "meo", "me\no\u001b[2J": 1,)",
+         "\"meo\": unknown key \"me\\no\\x1b[2J\""},
+    };
+    TuningFiles files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        files.Restore();
+        std::ifstream in(files.dir() / c.file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        WriteText(files.dir() / c.file, text.replace(at, c.from.size(), c.to));
+        const std::string error = ErrorOf(files.dir());
+        EXPECT_EQ(error, (files.dir() / c.file).string() + ": " + c.fault);
+        EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f; })) << error;
+    }
+}
+
+TEST(TuningAssets, WhatIsNotATuningFileIsRefusedWithOneLine) {
+    TuningFiles files;
+    fs::remove(files.dir() / "players.json");
+    fs::create_directory(files.dir() / "players.json");
+    EXPECT_EQ(ErrorOf(files.dir()), (files.dir() / "players.json").string() + ": is a directory, not a file");
+
+    fs::remove(files.dir() / "players.json");
+    files.Restore();
+    std::ofstream(files.dir() / "bots.json", std::ios::app) << std::string(TuningAssets::MAX_FILE_BYTES, ' ');
+    EXPECT_EQ(ErrorOf(files.dir()),
+              (files.dir() / "bots.json").string() + ": is larger than 1 MiB, more than any such file needs");
 }
 
 TEST(TuningAssets, OptionalBotKeysTakeTheirDefaults) {
@@ -230,7 +296,7 @@ TEST(TuningAssets, BadOverridesAreRefusedNamingTheirSource) {
         {R"({"PlayerConfig": {"axeman": {"moveSpeed": 20}}})",
          "\"PlayerConfig\": \"axeman\": \"runningSpeed\" must be greater than \"moveSpeed\" (20), got 8"},
         {R"({"BotConfig": {"vessary": {"normalSpeed": 0}}})",
-         "\"BotConfig\": \"vessary\": \"normalSpeed\" must be greater than 0, got 0"},
+         "\"BotConfig\": \"vessary\": \"normalSpeed\" must be greater than 0 and at most 50, got 0"},
     };
     for (const auto& [text, fault] : cases) {
         SCOPED_TRACE(text);
@@ -252,6 +318,8 @@ TEST(TuningAssets, OverridesFileIsReadOrRefusedNamingTheFile) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"[1, 2]", "must be an object"},
         {"{\n\"BotConfig\": {\n", "cannot parse JSON at line 3: "},
+        {R"({"BotConfig": {}, "BotConfig": {}})", "duplicate key \"BotConfig\""},
+        {R"({"BotConfig": {"meo": {"damage": 1e999}}})", "BotConfig.meo.damage: the number is too large"},
     };
     for (const auto& [text, fault] : cases) {
         SCOPED_TRACE(text);
@@ -262,4 +330,6 @@ TEST(TuningAssets, OverridesFileIsReadOrRefusedNamingTheFile) {
     }
     EXPECT_EQ(TuningAssets::LoadOverridesFile(temp.path() / "none.json").error(),
               (temp.path() / "none.json").string() + ": file not found");
+    EXPECT_EQ(TuningAssets::LoadOverridesFile(temp.path()).error(),
+              temp.path().string() + ": is a directory, not a file");
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "game/bots/SpecialArea.h"
+#include "game/level/SpecialArea.h"
 #include "game/state/FastSingleton.h"
 
 // The level's shape as the nextbots see it: the rectangle patrol points are kept in, the special

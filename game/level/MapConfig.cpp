@@ -1,4 +1,4 @@
-#include "game/bots/MapConfig.h"
+#include "game/level/MapConfig.h"
 
 #include <algorithm>
 

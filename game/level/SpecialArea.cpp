@@ -1,4 +1,4 @@
-#include "game/bots/SpecialArea.h"
+#include "game/level/SpecialArea.h"
 
 #include "engine/physics/BoxCollider.h"
 
