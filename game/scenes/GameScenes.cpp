@@ -21,6 +21,7 @@
 #include "game/level/WorldSystems.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
+#include "game/services/AdObjects.h"
 #include "game/services/MapEventLogger.h"
 #include "game/services/RemoteConfigSDK.h"
 #include "game/services/ServiceObjects.h"
@@ -127,7 +128,9 @@ bool& DebugLogTools() {
     return on;
 }
 
-void AddNextBotManagers() { engine::CreateObject("MapObjectManager").AddComponent<MapObjectManager>(); }
+void AddNextBotManagers() {
+    engine::CreateObject("MapObjectManager").AddComponent<MapObjectManager>();
+}
 
 void AddGlobalGameManager(TuningAssets* assets) {
     auto& manager = engine::CreateObject("GlobalGameManager").AddComponent<GlobalGameManager>();
@@ -146,6 +149,7 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                         }
                         AddGlobalGameManager(TuningAssets::Shared());
                         CreateServiceObjects();
+                        CreateAdObjects(DebugLogTools());
                     }});
     for (int map = 0; map < SceneName::MAP_COUNT; ++map) {
         const std::string name(*SceneName::ForMap(map));
@@ -155,10 +159,12 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                             GameData::mapId = map;
                             AddGlobalGameManager(TuningAssets::Shared());
                             CreateServiceObjects();
+                            CreateAdObjects(DebugLogTools());
                             if (LevelLibrary::BuildScene(name)) {
                                 AddNextBotManagers();
                                 engine::CreateObject("MapEventLogger").AddComponent<MapEventLogger>();
                                 AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
+                                AddInterstitialInGame();
                                 AddBotLoader(TuningAssets::Shared());
                                 AddDebugTools();
                             }
