@@ -181,10 +181,13 @@ DeploymentSettings::FromJson(const nlohmann::json& document, const std::filesyst
 
     if (const auto* units = top.Find("adUnits")) {
         Reader r(*units, "\"adUnits\"", error);
-        if (!r.IsObject() || !r.OnlyKeys({"interstitial", "rewarded", "banner", "mediumRectangle", "appOpen"}) ||
+        if (!r.IsObject() ||
+            !r.OnlyKeys(
+                {"interstitial", "rewarded", "banner", "mediumRectangle", "appOpen", "appOpenTier2", "appOpenTier3"}) ||
             !r.Text("interstitial", s.adUnits.interstitial) || !r.Text("rewarded", s.adUnits.rewarded) ||
             !r.Text("banner", s.adUnits.banner) || !r.Text("mediumRectangle", s.adUnits.mediumRectangle) ||
-            !r.Text("appOpen", s.adUnits.appOpen)) {
+            !r.Text("appOpen", s.adUnits.appOpen) || !r.Text("appOpenTier2", s.adUnits.appOpenTier2) ||
+            !r.Text("appOpenTier3", s.adUnits.appOpenTier3)) {
             return std::nullopt;
         }
     }

@@ -34,7 +34,11 @@ struct DeploymentSettings {
         std::string rewarded;
         std::string banner;
         std::string mediumRectangle;
+        // The app-open units are tried in turn: appOpen first, then the two others. An empty later
+        // unit asks appOpen's again.
         std::string appOpen;
+        std::string appOpenTier2;
+        std::string appOpenTier3;
     } adUnits;
     bool noAds = false;
 

@@ -22,6 +22,7 @@
 #include "game/level/WorldSystems.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
+#include "game/services/AdObjects.h"
 #include "game/services/MapEventLogger.h"
 #include "game/services/RemoteConfigSDK.h"
 #include "game/services/ServiceObjects.h"
@@ -128,7 +129,9 @@ bool& DebugLogTools() {
     return on;
 }
 
-void AddNextBotManagers() { engine::CreateObject("MapObjectManager").AddComponent<MapObjectManager>(); }
+void AddNextBotManagers() {
+    engine::CreateObject("MapObjectManager").AddComponent<MapObjectManager>();
+}
 
 void AddGlobalGameManager(TuningAssets* assets) {
     auto& manager = engine::CreateObject("GlobalGameManager").AddComponent<GlobalGameManager>();
@@ -158,6 +161,7 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                         }
                         AddGlobalGameManager(TuningAssets::Shared());
                         CreateServiceObjects();
+                        CreateAdObjects(DebugLogTools());
                     }});
     for (int map = 0; map < SceneName::MAP_COUNT; ++map) {
         const std::string name(*SceneName::ForMap(map));
@@ -168,10 +172,12 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                             BuildLevelScene(name, [&name] {
                                 AddGlobalGameManager(TuningAssets::Shared());
                                 CreateServiceObjects();
+                                CreateAdObjects(DebugLogTools());
                                 if (LevelLibrary::BuildScene(name)) {
-                                    engine::CreateObject("MapEventLogger").AddComponent<MapEventLogger>();
                                     AddNextBotManagers();
+                                    engine::CreateObject("MapEventLogger").AddComponent<MapEventLogger>();
                                     AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
+                                    AddInterstitialInGame();
                                     AddBotLoader(TuningAssets::Shared());
                                     AddDebugTools();
                                 }

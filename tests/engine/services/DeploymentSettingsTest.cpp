@@ -26,7 +26,8 @@ TEST_F(DeploymentSettingsTest, AFullFileIsReadIntoEverySetting) {
         "termsOfServiceUrl": "https://example.com/terms",
         "privacyPolicyUrl": "https://example.com/privacy",
         "sdkKey": "key-123",
-        "adUnits": {"interstitial": "i-1", "rewarded": "r-1", "banner": "b-1", "mediumRectangle": "m-1", "appOpen": "o-1"},
+        "adUnits": {"interstitial": "i-1", "rewarded": "r-1", "banner": "b-1", "mediumRectangle": "m-1", "appOpen": "o-1",
+                    "appOpenTier2": "o-2", "appOpenTier3": "o-3"},
         "noAds": true,
         "simulation": {
             "dependencyCheck": {"status": "UnavailableUpdating", "delaySeconds": 1.5},
@@ -46,6 +47,8 @@ TEST_F(DeploymentSettingsTest, AFullFileIsReadIntoEverySetting) {
     EXPECT_EQ(s->adUnits.banner, "b-1");
     EXPECT_EQ(s->adUnits.mediumRectangle, "m-1");
     EXPECT_EQ(s->adUnits.appOpen, "o-1");
+    EXPECT_EQ(s->adUnits.appOpenTier2, "o-2");
+    EXPECT_EQ(s->adUnits.appOpenTier3, "o-3");
     EXPECT_TRUE(s->noAds);
     EXPECT_EQ(s->dependencyCheck.status, engine::DependencyStatus::UnavailableUpdating);
     EXPECT_DOUBLE_EQ(s->dependencyCheck.delaySeconds, 1.5);

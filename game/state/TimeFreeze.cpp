@@ -1,0 +1,47 @@
+#include "game/state/TimeFreeze.h"
+
+#include <utility>
+
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+
+TimeFreeze::TimeFreeze(TimeFreeze&& other) noexcept
+    : _held(std::exchange(other._held, false)), _reason(std::move(other._reason)) {}
+
+TimeFreeze& TimeFreeze::operator=(TimeFreeze&& other) noexcept {
+    if (this != &other) {
+        Release();
+        _held = std::exchange(other._held, false);
+        _reason = std::move(other._reason);
+    }
+    return *this;
+}
+
+void TimeFreeze::Hold(std::string reason) {
+    if (_held) {
+        return;
+    }
+    _held = true;
+    _reason = std::move(reason);
+    if (++_count == 1) {
+        Apply(0.0f, _reason);
+    }
+}
+
+void TimeFreeze::Release() {
+    if (!_held) {
+        return;
+    }
+    _held = false;
+    if (--_count == 0) {
+        Apply(1.0f, _reason);
+    }
+}
+
+void TimeFreeze::Apply(float scale, const std::string& reason) {
+    if (engine::Time::timeScale() == scale) {
+        return;
+    }
+    engine::Time::SetTimeScale(scale);
+    engine::Trace::Event("time_scale", {{"scale", scale}, {"reason", reason}});
+}
