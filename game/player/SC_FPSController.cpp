@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/UISystem.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/player/CamAnimatorControl.h"
 #include "game/player/KnockBack.h"
 #include "game/player/PlayerAnimatorControl.h"
@@ -648,8 +649,12 @@ bool SC_FPSController::PickCharacter() {
 
 // ---- Hooks: where the round managers will be called once they are in the game; no-ops until then.
 
-// Hook: SimpleSoundManager Hit, then OOF, at the effects volume.
-void SC_FPSController::PlayHitSounds() {}
+void SC_FPSController::PlayHitSounds() {
+    if (SimpleSoundManager* sounds = SimpleSoundManager::Instance.get()) {
+        sounds->Hit();
+        sounds->OOF();
+    }
+}
 // Hook: GameUIController::OnPlayerDie() (stops the round clock, schedules the revival offer).
 void SC_FPSController::NotifyRoundUIOfDeath() {}
 // Hook: GameUIController::OnPlayerRevive().

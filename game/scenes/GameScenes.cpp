@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIRect.h"
+#include "game/audio/SoundObjects.h"
 #include "game/bots/BotLoader.h"
 #include "game/bots/BotManager.h"
 #include "game/bots/CheatButton.h"
@@ -162,6 +163,7 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                         AddGlobalGameManager(TuningAssets::Shared());
                         CreateServiceObjects();
                         CreateAdObjects(DebugLogTools());
+                        AddSoundObjects();
                     }});
     for (int map = 0; map < SceneName::MAP_COUNT; ++map) {
         const std::string name(*SceneName::ForMap(map));
@@ -173,6 +175,7 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                                 AddGlobalGameManager(TuningAssets::Shared());
                                 CreateServiceObjects();
                                 CreateAdObjects(DebugLogTools());
+                                AddSoundObjects();
                                 if (LevelLibrary::BuildScene(name)) {
                                     AddNextBotManagers();
                                     engine::CreateObject("MapEventLogger").AddComponent<MapEventLogger>();

@@ -134,6 +134,18 @@ std::vector<float> EffectSounds::Click() {
                   0.6f);
 }
 
+std::vector<float> EffectSounds::Select() {
+    double phase = 0.0;
+    return Finish(Render(Samples(0.12),
+                         [&](float t) {
+                             const bool second = t >= 0.045f;
+                             phase += (second ? Note(81) : Note(76)) / kRate;
+                             const float tone = Sine(phase) + 0.2f * Sine(phase * 2.0);
+                             return tone * (second ? Strike(t - 0.045f, 0.002f, 0.03f) : Strike(t, 0.002f, 0.025f));
+                         }),
+                  0.5f);
+}
+
 std::vector<float> EffectSounds::Static() {
     Rng rng(26);
     Biquad hiss(Biquad::Kind::HighPass, 600.0f, 0.7f);

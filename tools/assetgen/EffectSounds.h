@@ -4,7 +4,7 @@
 
 namespace assetgen {
 
-// One-shot effects (hit, oof, coin, victory, death, click) and the static hiss loop.
+// One-shot effects (hit, oof, coin, victory, death, click, select) and the static hiss loop.
 class EffectSounds {
 public:
     static std::vector<float> Hit();
@@ -13,6 +13,8 @@ public:
     static std::vector<float> Victory();
     static std::vector<float> Death();
     static std::vector<float> Click();
+    // A change of choice: a short two-note blip, softer than a button.
+    static std::vector<float> Select();
     // A 2 s loop.
     static std::vector<float> Static();
 };

@@ -147,6 +147,7 @@ void Generate(const Options& options) {
         {"sounds/sfx/victory.wav", EffectSounds::Victory},
         {"sounds/sfx/death.wav", EffectSounds::Death},
         {"sounds/sfx/click.wav", EffectSounds::Click},
+        {"sounds/sfx/select.wav", EffectSounds::Select},
         {"sounds/sfx/static.wav", EffectSounds::Static},
         {"sounds/music/loop.wav", MusicLoop::Compose},
     };

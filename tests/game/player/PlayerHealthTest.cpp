@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioEmitter.h"
+#include "game/audio/SimpleSoundManager.h"
+#include "game/audio/SoundObjects.h"
 #include "game/services/RemoteConfigData.h"
+#include "game/state/SoundData.h"
 #include "support/PlayerWorld.h"
 
 using namespace engine;
@@ -79,6 +83,36 @@ TEST_F(PlayerHealth, TwoStrikesWithinTheCooldownCostHealthOnce) {
     w.player->GetHit(10, *enemy);
     EXPECT_EQ(Hits(), 2);
     EXPECT_NEAR(w.health(), 80.0f + regen * 1.1f, 1e-3f);
+}
+
+// Each accepted strike is heard: the hit, then the grunt, each on a sound object of its own at the
+// effect volume; a strike in the cooldown or on a dead player makes no sound.
+TEST_F(PlayerHealth, AnAcceptedStrikePlaysTheHitThenTheGruntAtTheEffectVolume) {
+    AddSoundObjects();
+    w.world.Frame();
+    SoundData::SetSFXVolume(0.4f);
+    const auto sounds = [] {
+        std::vector<std::shared_ptr<const AudioClip>> clips;
+        for (AudioEmitter* e : FindObjectsOfType<AudioEmitter>()) {
+            if (e->sceneObject().name == SimpleSoundManager::ONE_SHOT_NAME) {
+                EXPECT_FLOAT_EQ(e->volume, 0.4f);
+                clips.push_back(e->clip);
+            }
+        }
+        return clips;
+    };
+    const SimpleSoundManager& manager = *SimpleSoundManager::Instance;
+    w.player->GetHit(10, *enemy);
+    EXPECT_EQ(sounds(), (std::vector{manager.hit, manager.oof}));
+    w.player->GetHit(10, *enemy);
+    EXPECT_EQ(sounds().size(), 2u) << "the cooldown's strike is silent";
+    w.world.Step(1.1f);
+    EXPECT_TRUE(sounds().empty()) << "both have played out";
+    w.player->GetHit(500, *enemy);
+    EXPECT_EQ(sounds().size(), 2u) << "the killing strike is heard";
+    w.world.Step(1.1f);
+    w.player->GetHit(10, *enemy);
+    EXPECT_TRUE(sounds().empty()) << "a dead player is not struck";
 }
 
 TEST_F(PlayerHealth, TheRedFlashShowsOnEachAcceptedStrikeAndHidesItselfSoonAfter) {

@@ -148,7 +148,8 @@ TEST(Assetgen, LoopsWrapWithoutAClickAndNothingClips) {
                           Case{"sounds/bots/meo.wav", true}, Case{"sounds/bots/brumald.wav", true},
                           Case{"sounds/bots/plonder.wav", true}, Case{"sounds/bots/dribbon.wav", true},
                           Case{"sounds/sfx/static.wav", true}, Case{"sounds/music/loop.wav", true},
-                          Case{"sounds/sfx/hit.wav", false}, Case{"sounds/sfx/death.wav", false}}) {
+                          Case{"sounds/sfx/hit.wav", false}, Case{"sounds/sfx/death.wav", false},
+                          Case{"sounds/sfx/select.wav", false}, Case{"sounds/sfx/click.wav", false}}) {
         const std::string bytes = Read(temp.path() / c.file);
         ASSERT_EQ(WavProblem(bytes), "") << c.file;
         const std::vector<std::int16_t> s = WavSamples(bytes);
