@@ -17,9 +17,11 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIRect.h"
+#include "game/hud/TutorialControl.h"
 #include "game/level/LevelInfo.h"
 #include "game/player/SC_FPSController.h"
 #include "game/state/FloatVariable.h"
@@ -70,7 +72,30 @@ bool Autopilot::ParseMode(std::string_view name, Mode& mode) {
     return true;
 }
 
-void Autopilot::Start() { _lastPosition = transform().position(); }
+void Autopilot::Start() {
+    _lastPosition = transform().position();
+    // Built with the level, before the autopilot joins; it only ever closes after this.
+    _tutorial = engine::FindObjectOfType<TutorialControl>();
+}
+
+bool Autopilot::TapThroughTutorial() {
+    const TutorialControl* tutorial = _tutorial.get();
+    if (!tutorial || !tutorial->isOpen()) {
+        _readFor = 0.0f;
+        return false;
+    }
+    ReleaseAll();
+    _readFor += engine::Time::unscaledDeltaTime(); // the round is frozen: read on the real clock
+    const bool firstPage = tutorial->tut1a && tutorial->tut1a->activeInHierarchy();
+    const engine::Button* button = firstPage ? tutorial->nextButton.get() : tutorial->okButton.get();
+    if (_readFor >= TUTORIAL_READ_SECONDS && button && button->isActiveAndEnabled() && !_tapPending) {
+        const engine::Rect r = button->sceneObject().GetComponent<engine::UIRect>()->ScreenRect();
+        _tapFinger = _input->Press(r.center());
+        _tapPending = true;
+        _readFor = 0.0f;
+    }
+    return true;
+}
 
 void Autopilot::ReleaseAll() {
     if (_stickFinger >= 0) {
@@ -132,14 +157,17 @@ void Autopilot::ChooseDestination() {
 }
 
 void Autopilot::Update() {
+    if (_tapPending) {
+        _input->Release(_tapFinger);
+        _tapPending = false;
+    }
+    if (TapThroughTutorial()) {
+        return;
+    }
     SC_FPSController* player = SC_FPSController::instance.get();
     if (!player || player->IsDie() || mode == Mode::Idle) {
         ReleaseAll();
         return;
-    }
-    if (_tapPending) {
-        _input->Release(_tapFinger);
-        _tapPending = false;
     }
     const glm::vec3 here = transform().position();
     const float dt = engine::Time::deltaTime();

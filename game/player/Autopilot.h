@@ -16,10 +16,12 @@ class Toggle;
 } // namespace engine
 
 class SC_FPSController;
+class TutorialControl;
 
 // Plays the player for headless runs and scenario tests with the touches a person would make:
 // a thumb on the joystick, a finger dragged across the screen to turn, taps on the run toggle.
-// It never moves the player directly.
+// It never moves the player directly. Whatever its mode, it reads an open tutorial's pages for a
+// moment each and taps through them, as a player new to the game would.
 class Autopilot : public engine::Component {
 public:
     enum class Mode { Idle, Wander, Flee, GoTo };
@@ -41,11 +43,16 @@ public:
     // "idle", "wander" or "flee"; false for anything else.
     static bool ParseMode(std::string_view name, Mode& mode);
 
+    // Real seconds spent on each tutorial page before tapping on.
+    static constexpr float TUTORIAL_READ_SECONDS = 0.6f;
+
 private:
     void ChooseDestination();
     void FollowRoute(SC_FPSController& player);
     void Steer(SC_FPSController& player, glm::vec3 toward, float speed);
     void ReleaseAll();
+    // True while the tutorial is open: the hands are off the controls and on its buttons.
+    bool TapThroughTutorial();
 
     std::unique_ptr<engine::ScriptedInput> _input;
     int _stickFinger = -1;
@@ -62,4 +69,6 @@ private:
     float _stuckFor = 0.0f;
     glm::vec3 _lastPosition{0.0f};
     bool _arrived = false;
+    engine::Ref<TutorialControl> _tutorial;
+    float _readFor = 0.0f;
 };

@@ -4,7 +4,12 @@
 #include <glm/geometric.hpp>
 
 #include "engine/ui/Joystick.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "game/hud/TutorialControl.h"
+#include "game/hud/TutorialTemplate.h"
 #include "game/player/Autopilot.h"
+#include "game/state/GameData.h"
 #include "support/BotWorld.h"
 
 using namespace engine;
@@ -37,5 +42,47 @@ TEST(Autopilot, ItsThumbLandsOnTheStickAndWalksThePlayerWhicheverWayTheGoalLies)
         EXPECT_TRUE(pilot.arrived());
         const glm::vec3 at = w.player->transform().position();
         EXPECT_LT(glm::length(glm::vec2(at.x - c.goal.x, at.z - c.goal.z)), 1.1f);
+    }
+}
+
+// A round that opens on the tutorial: whatever it was asked to do, the autopilot keeps its hands
+// off the controls, reads each page for a moment, taps Next and OK on the screen, then plays on.
+TEST(Autopilot, EveryModeReadsAndTapsThroughTheTutorialBeforePlaying) {
+    for (const Autopilot::Mode mode :
+         {Autopilot::Mode::Idle, Autopilot::Mode::Wander, Autopilot::Mode::Flee, Autopilot::Mode::GoTo}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        BotWorld w;
+        ASSERT_TRUE(w.error.empty()) << w.error;
+        SceneObject* hud = FindObject("HUD");
+        ASSERT_TRUE(hud);
+        TutorialControl& tutorial = TutorialTemplate::Spawn(hud->GetComponent<Canvas>(), nullptr);
+        auto& pilot = w.player->sceneObject().AddComponent<Autopilot>();
+        pilot.mode = mode;
+        pilot.goal = {0, 0, -3};
+        pilot.joystick = w.player->joystick;
+        ASSERT_TRUE(tutorial.OpenOnFirstRound());
+        const glm::vec3 start = w.player->transform().position();
+
+        w.Frames(30); // half a second: still reading the first page
+        EXPECT_TRUE(tutorial.isOpen());
+        EXPECT_TRUE(tutorial.tut1a->activeSelf());
+        EXPECT_FALSE(w.player->joystick->isDriven()) << "no thumb on the stick under the tutorial";
+        int frames = 30;
+        while (tutorial.isOpen() && frames < 60 * 5) {
+            w.Frames(1);
+            ++frames;
+        }
+        EXPECT_FALSE(tutorial.isOpen());
+        EXPECT_FALSE(GameData::IsFirstTimeEnter());
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        // Two pages read for TUTORIAL_READ_SECONDS each, and a tap takes a couple of frames.
+        EXPECT_NEAR(frames / 60.0f, 2.0f * Autopilot::TUTORIAL_READ_SECONDS, 0.1f);
+        EXPECT_LT(glm::distance(w.player->transform().position(), start), 0.05f) << "nothing moved while frozen";
+        if (mode == Autopilot::Mode::GoTo) {
+            for (int frame = 0; frame < 60 * 10 && !pilot.arrived(); ++frame) {
+                w.Frames(1);
+            }
+            EXPECT_TRUE(pilot.arrived()) << "it plays on once the tutorial is closed";
+        }
     }
 }
