@@ -59,6 +59,18 @@ bool IsAllowedErrorLine(const nlohmann::json& e) {
     return e["text"] == "Korvane Initialized!";
 }
 
+// The stdout lines of a run: JSON objects, where stderr's lines start with "[level]".
+std::vector<std::string> SummaryLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.front() == '{') {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 int LineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -233,7 +245,7 @@ TEST(HeadlessRunner, TheLargestSeedIsAccepted) {
     RunResult run = Facechase("--headless --scene MainMenu --seconds 0.5 --seed 18446744073709551615 --data-dir " +
                               dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(nlohmann::json::parse(run.out)["seed"].get<std::uint64_t>(), 18446744073709551615ull);
+    EXPECT_EQ(SummaryOf(run.out)["seed"].get<std::uint64_t>(), 18446744073709551615ull);
 }
 
 TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
@@ -312,12 +324,10 @@ TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
     RunResult run = Facechase("--headless --scene BackDoor --rounds 2 --seconds 40 --seed 1 --trace " + trace.string() +
                               " --data-dir " + dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    ASSERT_EQ(LineCount(run.out), 2) << run.out;
-    std::istringstream lines(run.out);
+    const std::vector<std::string> lines = SummaryLines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
     for (int round = 1; round <= 2; ++round) {
-        std::string line;
-        std::getline(lines, line);
-        const auto summary = nlohmann::json::parse(line);
+        const auto summary = nlohmann::json::parse(lines[static_cast<std::size_t>(round - 1)]);
         EXPECT_EQ(summary["round"], round);
         EXPECT_EQ(summary["frames"], 2400);
     }
