@@ -1,10 +1,10 @@
 #include "game/hud/TutorialControl.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/audio/SimpleSoundManager.h"
+#include "game/round/GameUIController.h"
 #include "game/services/ConstString.h"
 #include "game/services/CoreAnalytic.h"
 #include "game/state/GameData.h"
@@ -56,22 +56,9 @@ void TutorialControl::Start() {
     }
 }
 
-bool TutorialControl::OpenOnFirstRound() {
-    if (!GameData::IsFirstTimeEnter()) {
-        EnableCanvas(tutorialCanvas, false);
-        return false;
-    }
-    Open();
-    return true;
-}
-
-void TutorialControl::Open() {
-    EnableCanvas(mainCanvas, false);
-    EnableCanvas(tutorialCanvas, true);
-    Show(tut1a, true);
-    Show(tut1b, false);
-    _freeze.Hold("tutorial");
-    engine::Trace::Event("panel", {{"name", "tutorial"}, {"open", true}});
+bool TutorialControl::isOpen() const {
+    const engine::Canvas* canvas = tutorialCanvas.get();
+    return canvas && canvas->enabled() && sceneObject().activeInHierarchy();
 }
 
 void TutorialControl::Next() {
@@ -84,10 +71,12 @@ void TutorialControl::OK() {
     ButtonSound();
     GameData::CompleteFirstTimeEnter();
     sceneObject().SetActive(false);
-    _freeze.Release();
-    Show(controlGroup, true);
-    EnableCanvas(mainCanvas, true);
-    EnableCanvas(tutorialCanvas, false);
-    engine::Trace::Event("panel", {{"name", "tutorial"}, {"open", false}});
+    // The round UI holds the freeze and the controls; without one there is only the HUD to give back.
+    if (GameUIController* ui = GameUIController::instance.get()) {
+        ui->CloseTutorial();
+    } else {
+        EnableCanvas(mainCanvas, true);
+        EnableCanvas(tutorialCanvas, false);
+    }
     CoreAnalytic::LogEvent(true, ConstString::first_close_tutorial);
 }

@@ -11,6 +11,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UIRect.h"
 #include "game/hud/TutorialControl.h"
+#include "game/round/GameUIController.h"
+#include "game/round/ScreenScaledFont.h"
 #include "game/state/GameAssets.h"
 
 using engine::SceneObject;
@@ -18,6 +20,12 @@ using engine::SceneObject;
 namespace {
 
 constexpr glm::vec4 INK{0.12f, 0.1f, 0.08f, 1.0f};
+// The white control icons, darkened to read on the light panel.
+constexpr glm::vec4 ICON_INK{0.3f, 0.32f, 0.38f, 1.0f};
+// The panel's fractions of the screen; a picture's width is its height times this to stay square
+// on a 16:9 screen.
+constexpr glm::vec2 PANEL_MIN{0.14f, 0.12f}, PANEL_MAX{0.86f, 0.88f};
+constexpr float SQUARE = (PANEL_MAX.y - PANEL_MIN.y) * 9.0f / ((PANEL_MAX.x - PANEL_MIN.x) * 16.0f);
 
 // A rect spanning the fractions `min`..`max` of its parent.
 SceneObject& Area(const std::string& name, SceneObject& parent, glm::vec2 min, glm::vec2 max) {
@@ -35,13 +43,18 @@ engine::Label& Text(SceneObject& parent, glm::vec2 min, glm::vec2 max, const std
     label.text = text;
     label.fontSize = size;
     label.color = INK;
+    o.AddComponent<ScreenScaledFont>().baseSize = size;
     return label;
 }
 
-void Picture(SceneObject& parent, glm::vec2 min, glm::vec2 max, const std::string& sprite) {
-    SceneObject& o = Area("Picture", parent, min, max);
+// A square picture of `height` centred on `centre`, in fractions of the panel.
+void Picture(SceneObject& parent, glm::vec2 centre, float height, const std::string& sprite, glm::vec4 tint) {
+    const glm::vec2 half{0.5f * height * SQUARE, 0.5f * height};
+    SceneObject& o = Area("Picture", parent, centre - half, centre + half);
     o.GetComponent<engine::UIRect>()->raycastTarget = false;
-    o.AddComponent<engine::Image>().sprite = sprite;
+    auto& image = o.AddComponent<engine::Image>();
+    image.sprite = sprite;
+    image.color = tint;
 }
 
 // Three pictures in a row, each over its caption; a hint without a sprite shows `symbol` large.
@@ -49,6 +62,7 @@ struct Hint {
     std::string sprite;
     std::string caption;
     std::string symbol{};
+    glm::vec4 tint{1.0f};
 };
 
 void Hints(SceneObject& page, const Hint (&hints)[3]) {
@@ -57,7 +71,7 @@ void Hints(SceneObject& page, const Hint (&hints)[3]) {
         if (hints[i].sprite.empty()) {
             Text(page, {left, 0.47f}, {left + 0.29f, 0.75f}, hints[i].symbol, 64.0f);
         } else {
-            Picture(page, {left + 0.08f, 0.47f}, {left + 0.21f, 0.75f}, hints[i].sprite);
+            Picture(page, {left + 0.145f, 0.61f}, 0.27f, hints[i].sprite, hints[i].tint);
         }
         Text(page, {left, 0.24f}, {left + 0.29f, 0.46f}, hints[i].caption, 20.0f);
     }
@@ -81,8 +95,8 @@ SceneObject& Page(const char* name, SceneObject& panel, const char* title, const
 
 } // namespace
 
-TutorialControl& TutorialTemplate::Spawn(engine::Canvas* mainCanvas, SceneObject* controlGroup) {
-    engine::ObjectBatch batch;
+TutorialControl& TutorialTemplate::Spawn(GameUIController& ui) {
+    engine::ObjectBatch batch; // the links are set before anything wakes
     SceneObject& root = engine::CreateObject("Tutorial Canvas");
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortingOrder = SORTING_ORDER;
@@ -91,13 +105,13 @@ TutorialControl& TutorialTemplate::Spawn(engine::Canvas* mainCanvas, SceneObject
     SceneObject& shade = Area("Tutorial", root, {0.0f, 0.0f}, {1.0f, 1.0f});
     shade.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.6f};
     auto& tutorial = shade.AddComponent<TutorialControl>();
-    SceneObject& panel = Area("Panel", shade, {0.14f, 0.12f}, {0.86f, 0.88f});
+    SceneObject& panel = Area("Panel", shade, PANEL_MIN, PANEL_MAX);
     panel.AddComponent<engine::Image>().sprite = "panel";
 
     SceneObject& first = Page("Tut1a", panel, "How to play", "1 / 2");
-    Hints(first, {{"joystick_base", "Move with the stick"},
+    Hints(first, {{"joystick_base", "Move with the stick", "", ICON_INK},
                   {"", "Drag anywhere else to look around", "\u2190 \u2192"},
-                  {"icon_run", "Tap to run; running uses stamina"}});
+                  {"icon_run", "Tap to run; running uses stamina", "", ICON_INK}});
     tutorial.nextButton = PageButton(first, "Next Button", "Next");
 
     SceneObject& second = Page("Tut1b", panel, "Run from the nextbots", "2 / 2");
@@ -110,8 +124,8 @@ TutorialControl& TutorialTemplate::Spawn(engine::Canvas* mainCanvas, SceneObject
     tutorial.tut1a = first;
     tutorial.tut1b = second;
     tutorial.tutorialCanvas = canvas;
-    tutorial.mainCanvas = mainCanvas;
-    tutorial.controlGroup = controlGroup;
+    tutorial.mainCanvas = ui.mainCanvas;
+    ui.tutorialCanvas = canvas;
     canvas.SetEnabled(false);
     return tutorial;
 }

@@ -1,20 +1,18 @@
 #pragma once
 
-namespace engine {
-class Canvas;
-class SceneObject;
-} // namespace engine
-
+class GameUIController;
 class TutorialControl;
 
 // The first-round tutorial's canvas: a dimmed screen with a panel of two pages, laid out in
-// fractions of the screen so it reads at any window size. The canvas starts disabled; the round
-// UI opens it.
+// fractions of the screen with fonts that follow its height, so it reads at any window size. The
+// canvas starts disabled; the round UI opens it.
 class TutorialTemplate {
 public:
-    // Draws above the HUD and its panels.
-    static constexpr int SORTING_ORDER = 20;
+    // Above the HUD; below the round's panels (a pause opened over it shows on top), the debug
+    // tools and the ads.
+    static constexpr int SORTING_ORDER = 7;
 
-    // `mainCanvas`: the HUD hidden while it is open; `controlGroup`: the controls shown on OK.
-    static TutorialControl& Spawn(engine::Canvas* mainCanvas, engine::SceneObject* controlGroup);
+    // Becomes the round UI's tutorial canvas; hides the round UI's HUD canvas while it is open.
+    // After the round UI is built, before it starts.
+    static TutorialControl& Spawn(GameUIController& ui);
 };

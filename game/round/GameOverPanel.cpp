@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/round/Timer.h"
 #include "game/services/ConstString.h"
 #include "game/services/CoreAnalytic.h"
@@ -32,7 +33,9 @@ void GameOverPanel::OnFirstShow() {
         label->text = std::to_string(score);
     }
     if (record) {
-        // Hook: SimpleSoundManager Victory.
+        if (SimpleSoundManager* sounds = SimpleSoundManager::Instance.get()) {
+            sounds->Victory();
+        }
     }
     CoreAnalytic::LogEvent(true, ConstString::first_game_over_appear);
     CoreAnalytic::LogEvent(false, ConstString::game_over_appear);

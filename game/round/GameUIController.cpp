@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/hud/NoiseFX.h"
 #include "game/player/CamMode.h"
 #include "game/player/SC_FPSController.h"
@@ -84,7 +85,9 @@ void GameUIController::Update() {
 
 void GameUIController::Pause() {
     SetActive(pausePanel, true);
-    // Hook: SimpleSoundManager BtnClick.
+    if (SimpleSoundManager* sounds = SimpleSoundManager::Instance.get()) {
+        sounds->BtnClick();
+    }
 }
 
 void GameUIController::OnPlayerDie() {
@@ -93,7 +96,9 @@ void GameUIController::OnPlayerDie() {
     if (Timer* t = timer.get()) {
         t->StopCount();
     }
-    // Hook: SimpleSoundManager DieSound.
+    if (SimpleSoundManager* sounds = SimpleSoundManager::Instance.get()) {
+        sounds->DieSound();
+    }
     StopRoutine(_dieRoutine);
     _dieRoutine = StartRoutine(IEDie());
 }
@@ -121,7 +126,9 @@ void GameUIController::ShowGameOver() {
 
 void GameUIController::ShowWin() {
     SetActive(winPanel, true);
-    // Hook: SimpleSoundManager Victory.
+    if (SimpleSoundManager* sounds = SimpleSoundManager::Instance.get()) {
+        sounds->Victory();
+    }
     HideSPeedy();
 }
 

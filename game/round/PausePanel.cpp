@@ -5,6 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/audio/BGMControl.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/player/SC_FPSController.h"
 #include "game/state/GameData.h"
 
@@ -18,7 +20,9 @@ void PausePanel::OnFirstShow() {
 }
 
 void PausePanel::OnShow() {
-    // Hook: BGMControl Pause(), when a music control exists.
+    if (BGMControl* music = BGMControl::instance.get()) {
+        music->Pause();
+    }
     if (SC_FPSController* player = SC_FPSController::instance.get()) {
         player->DisableAudio();
     }
@@ -30,7 +34,9 @@ void PausePanel::OnShow() {
 }
 
 void PausePanel::OnHide() {
-    // Hook: BGMControl Resume(), when a music control exists.
+    if (BGMControl* music = BGMControl::instance.get()) {
+        music->Resume();
+    }
     if (SC_FPSController* player = SC_FPSController::instance.get()) {
         player->ResumeAudio();
     }
@@ -38,7 +44,9 @@ void PausePanel::OnHide() {
 
 void PausePanel::OnResumeClick() {
     sceneObject().SetActive(false);
-    // Hook: SimpleSoundManager BtnClick.
+    if (SimpleSoundManager* sounds = SimpleSoundManager::Instance.get()) {
+        sounds->BtnClick();
+    }
 }
 
 void PausePanel::OnMainMenuClick() { LeaveThroughInterstitial({resumeBtn, mainMenuBtn}, "MainMenu", 0); }

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/services/AdsManager.h"
 
 void RoundPanel::OnEnable() {
@@ -30,7 +31,9 @@ void RoundPanel::LeaveThroughInterstitial(const std::vector<engine::Ref<engine::
         }
     }
     auto load = [buildIndex] {
-        // Hook: SimpleSoundManager BtnClick.
+        if (SimpleSoundManager* sounds = SimpleSoundManager::Instance.get()) {
+            sounds->BtnClick();
+        }
         engine::Engine::Current().scenes().LoadScene(buildIndex);
     };
     if (AdsManager* ads = AdsManager::instance.get()) {

@@ -19,10 +19,12 @@
 #include "game/bots/TestInputSystem.h"
 #include "game/bots/TimeManager.h"
 #include "game/bots/TimeScaleDebug.h"
+#include "game/hud/TutorialTemplate.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
+#include "game/round/GameUIController.h"
 #include "game/round/RoundUITemplate.h"
 #include "game/services/AdObjects.h"
 #include "game/services/MapEventLogger.h"
@@ -122,7 +124,8 @@ void WireRemoteValues(engine::SceneObject& player) {
 
 void AddRound(const LevelData& level, TuningAssets* assets) {
     WireRemoteValues(PlayerTemplate::Spawn(level, assets));
-    RoundUITemplate::Spawn();
+    // The tutorial opens on the round UI's start, on a device's first round.
+    TutorialTemplate::Spawn(*RoundUITemplate::Spawn().GetComponent<GameUIController>());
     engine::CreateObject("TimeManager").AddComponent<TimeManager>();
     AddBotManager(level);
 }

@@ -87,11 +87,25 @@ TEST(HeadlessRunner, EachSceneRunsAndPrintsItsSummaryAndTrace) {
         auto summary = SummaryOf(run.out);
         EXPECT_EQ(summary["scene"], scene);
         EXPECT_EQ(summary["frames"], 120);
-        EXPECT_NEAR(summary["game_seconds"].get<double>(), 2.0, 1e-3);
         EXPECT_NEAR(summary["real_seconds"].get<double>(), 2.0, 1e-3);
 
         auto events = ReadLines(trace);
         ASSERT_FALSE(events.empty());
+        // The game clock runs with the real one except while something froze the round: here only the
+        // tutorial, in the first level of the fresh data folder, until the autopilot tapped it closed.
+        double frozen = 0.0;
+        long heldAt = -1;
+        for (const auto& e : events) {
+            if (e["type"] == "time_scale" && e["scale"] == 0.0) {
+                heldAt = e["frame"].get<long>();
+            } else if (e["type"] == "time_scale" && heldAt >= 0) {
+                frozen += static_cast<double>(e["frame"].get<long>() - heldAt) / 60.0;
+                heldAt = -1;
+            }
+        }
+        EXPECT_EQ(heldAt, -1) << "the tutorial was closed";
+        EXPECT_EQ(frozen > 0.0, std::string(scene) == "Map3");
+        EXPECT_NEAR(summary["game_seconds"].get<double>(), 2.0 - frozen, 1e-3);
         EXPECT_EQ(events[0]["type"], "scene_loaded");
         EXPECT_EQ(events[0]["name"], scene);
         for (const auto& e : events) {

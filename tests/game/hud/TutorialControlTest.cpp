@@ -7,7 +7,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/core/Trace.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
@@ -16,38 +15,35 @@
 #include "engine/ui/UISystem.h"
 #include "game/hud/TutorialControl.h"
 #include "game/hud/TutorialTemplate.h"
+#include "game/round/GameUIController.h"
+#include "game/round/RoundUITemplate.h"
 #include "game/state/GameData.h"
 #include "game/state/TimeFreeze.h"
 #include "support/ServiceWorld.h"
 
 namespace {
 
-// A level's HUD and controls, the tutorial over them, the services ready for events, and a hand.
+// A level's HUD with its controls, the round UI and the tutorial over them as a level builds
+// them, the services ready for events, and a hand. The round starts on the first frame.
 class TutorialWorld {
 public:
     explicit TutorialWorld(engine::SettingsStore* store = nullptr) : s({}, false, store) {
         KorvaneSDK::korvaneStatus = KorvaneStatus::Ready;
         s.world.engine.AddSystem(input);
         s.world.engine.AddSystem(ui);
-        engine::Trace::SetObserver([this](const nlohmann::json& e) { events.push_back(e); });
         engine::ObjectBatch batch;
         engine::SceneObject& hud = engine::CreateObject("HUD");
         hudCanvas = &hud.AddComponent<engine::Canvas>();
         controls = &engine::CreateObject("Controls", &hud.transform());
-        tutorial = &TutorialTemplate::Spawn(hudCanvas, controls);
+        round = RoundUITemplate::Spawn().GetComponent<GameUIController>();
+        tutorial = &TutorialTemplate::Spawn(*round);
     }
     ~TutorialWorld() {
-        engine::Trace::SetObserver(nullptr);
         s.world.engine.UnloadAll();
         engine::Time::SetTimeScale(1.0f);
     }
 
-    // The round UI's start, then a frame.
-    bool StartRound() {
-        const bool opened = tutorial->OpenOnFirstRound();
-        s.world.Frame();
-        return opened;
-    }
+    void StartRound() { s.world.Frame(); }
 
     // A finger down and up on the button, as a person taps it.
     void Tap(const engine::Button* button) {
@@ -66,9 +62,9 @@ public:
     engine::InputSystem input;
     engine::UISystem ui;
     engine::ScriptedInput hand{input};
-    std::vector<nlohmann::json> events;
     engine::Canvas* hudCanvas = nullptr;
     engine::SceneObject* controls = nullptr;
+    GameUIController* round = nullptr;
     TutorialControl* tutorial = nullptr;
 };
 
@@ -93,7 +89,7 @@ TEST(TutorialControl, OnlyAFreshDeviceOpensTheRoundFrozenOnThePageOne) {
             store.SetInt("FirstTimeEnter", c.flag);
         }
         TutorialWorld w(&store);
-        EXPECT_EQ(w.StartRound(), c.opens);
+        w.StartRound();
         EXPECT_EQ(w.tutorial->isOpen(), c.opens);
         EXPECT_EQ(w.tutorialShown(), c.opens);
         EXPECT_EQ(w.hudCanvas->enabled(), !c.opens) << "the HUD is hidden behind the tutorial";
@@ -106,7 +102,8 @@ TEST(TutorialControl, OnlyAFreshDeviceOpensTheRoundFrozenOnThePageOne) {
 TEST(TutorialControl, NextTurnsThePageAndOnlyOKStoresTheFlagLetsTimeRunAndSendsTheEventOnce) {
     TutorialWorld w;
     w.controls->SetActive(false);
-    ASSERT_TRUE(w.StartRound());
+    w.StartRound();
+    ASSERT_TRUE(w.tutorial->isOpen());
     const double frozenAt = engine::Time::time();
     bool invoked = false;
     w.tutorial->Invoke([&] { invoked = true; }, 0.1f);
@@ -134,24 +131,31 @@ TEST(TutorialControl, NextTurnsThePageAndOnlyOKStoresTheFlagLetsTimeRunAndSendsT
     EXPECT_TRUE(invoked) << "time runs again";
     EXPECT_GT(engine::Time::time(), frozenAt);
     EXPECT_EQ(w.tutorialEvents(), 1);
+}
 
-    std::vector<bool> panel;
-    for (const auto& e : w.events) {
-        if (e["type"] == "panel" && e["name"] == "tutorial") {
-            panel.push_back(e["open"].get<bool>());
-        }
+TEST(TutorialControl, TheSecondRoundOnTheDeviceShowsNoTutorialAndSendsNoEvent) {
+    engine::SettingsStore store;
+    {
+        TutorialWorld first(&store);
+        first.StartRound();
+        first.Tap(first.tutorial->nextButton.get());
+        first.Tap(first.tutorial->okButton.get());
+        ASSERT_EQ(first.tutorialEvents(), 1);
     }
-    EXPECT_EQ(panel, (std::vector<bool>{true, false}));
-
-    // The next round on this device: no tutorial, and the event is not sent again.
-    w.tutorial->sceneObject().SetActive(true);
-    EXPECT_FALSE(w.StartRound());
+    TutorialWorld second(&store);
+    second.StartRound();
+    EXPECT_FALSE(second.tutorial->isOpen());
+    EXPECT_FALSE(second.tutorialShown());
+    EXPECT_TRUE(second.hudCanvas->enabled());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    second.s.world.Step(1.0f);
+    EXPECT_EQ(second.tutorialEvents(), 0);
 }
 
 TEST(TutorialControl, ClosingItLeavesTheRoundFrozenWhileAnotherFreezeHoldsIt) {
     TutorialWorld w;
-    ASSERT_TRUE(w.StartRound());
+    w.StartRound();
+    ASSERT_TRUE(w.tutorial->isOpen());
     TimeFreeze pause;
     pause.Hold("pause");
     w.Tap(w.tutorial->nextButton.get());
@@ -168,13 +172,15 @@ TEST(TutorialControl, LeavingBeforeOKShowsItAgainNextRound) {
     engine::SettingsStore store;
     {
         TutorialWorld w(&store);
-        ASSERT_TRUE(w.StartRound());
+        w.StartRound();
+        ASSERT_TRUE(w.tutorial->isOpen());
         w.Tap(w.tutorial->nextButton.get());
         w.s.world.engine.UnloadAll();
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);
         EXPECT_EQ(TimeFreeze::heldCount(), 0);
     }
     TutorialWorld again(&store);
-    EXPECT_TRUE(again.StartRound());
+    again.StartRound();
+    EXPECT_TRUE(again.tutorial->isOpen());
     EXPECT_TRUE(again.tutorial->tut1a->activeSelf()) << "from page one";
 }

@@ -5,10 +5,11 @@
 
 #include "engine/ui/Joystick.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Canvas.h"
 #include "game/hud/TutorialControl.h"
 #include "game/hud/TutorialTemplate.h"
 #include "game/player/Autopilot.h"
+#include "game/round/GameUIController.h"
+#include "game/round/RoundUITemplate.h"
 #include "game/state/GameData.h"
 #include "support/BotWorld.h"
 
@@ -53,17 +54,14 @@ TEST(Autopilot, EveryModeReadsAndTapsThroughTheTutorialBeforePlaying) {
         SCOPED_TRACE(static_cast<int>(mode));
         BotWorld w;
         ASSERT_TRUE(w.error.empty()) << w.error;
-        SceneObject* hud = FindObject("HUD");
-        ASSERT_TRUE(hud);
-        TutorialControl& tutorial = TutorialTemplate::Spawn(hud->GetComponent<Canvas>(), nullptr);
+        TutorialControl& tutorial = TutorialTemplate::Spawn(*RoundUITemplate::Spawn().GetComponent<GameUIController>());
         auto& pilot = w.player->sceneObject().AddComponent<Autopilot>();
         pilot.mode = mode;
         pilot.goal = {0, 0, -3};
         pilot.joystick = w.player->joystick;
-        ASSERT_TRUE(tutorial.OpenOnFirstRound());
         const glm::vec3 start = w.player->transform().position();
 
-        w.Frames(30); // half a second: still reading the first page
+        w.Frames(30); // the round opens on the tutorial; half a second in it is still on the first page
         EXPECT_TRUE(tutorial.isOpen());
         EXPECT_TRUE(tutorial.tut1a->activeSelf());
         EXPECT_FALSE(w.player->joystick->isDriven()) << "no thumb on the stick under the tutorial";

@@ -1,6 +1,7 @@
 // The level funnel of a headless run, as a tester scripts it: the app's own services and files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -26,14 +27,23 @@ std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
     return lines;
 }
 
+// The tutorial's closing event comes when the autopilot taps OK, which may fall before or after the
+// remote document's answer; it is counted on its own.
+constexpr const char* TUTORIAL_EVENT = "first_close_tutorial";
+
 std::vector<std::string> Names(const std::vector<nlohmann::json>& lines, const char* type = nullptr) {
     std::vector<std::string> names;
     for (const auto& line : lines) {
-        if (!type || line["type"] == type) {
+        if ((!type || line["type"] == type) && line["name"] != TUTORIAL_EVENT) {
             names.push_back(line["name"]);
         }
     }
     return names;
+}
+
+int TutorialEvents(const std::vector<nlohmann::json>& lines) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [](const nlohmann::json& line) { return line["name"] == TUTORIAL_EVENT; }));
 }
 
 } // namespace
@@ -51,6 +61,7 @@ TEST(ServicesHeadless, AFreshDataFolderGetsTheLevelFunnelAndTheRemoteMergeOnce) 
                                              "first_flow_remote_fetch_complete", "first_flow_remote_loaded_success",
                                              "loading_remote_success"};
     EXPECT_EQ(Names(analytics), funnel);
+    EXPECT_EQ(TutorialEvents(analytics), 1) << "the fresh device's first round opened on the tutorial";
     const auto trace = ReadLines(dir.path() / "first.jsonl");
     EXPECT_EQ(Names(trace, "analytics"), funnel);
     int merges = 0;
@@ -64,6 +75,7 @@ TEST(ServicesHeadless, AFreshDataFolderGetsTheLevelFunnelAndTheRemoteMergeOnce) 
 
     // The same device again: the first-time events stay away.
     ASSERT_EQ(RunFacechase(args), 0);
+    EXPECT_EQ(TutorialEvents(ReadLines(dir.path() / "analytics.jsonl")), 1) << "no tutorial the second time";
     const std::vector<std::string> both = Names(ReadLines(dir.path() / "analytics.jsonl"));
     const std::vector<std::string> second(both.begin() + static_cast<std::ptrdiff_t>(funnel.size()), both.end());
     EXPECT_EQ(second, (std::vector<std::string>{"home_screen_appear", "map_monster_school_loaded",
