@@ -53,6 +53,24 @@ engine::AudioEmitter& Emitter(SceneObject& parent, const char* name, const char*
     return emitter;
 }
 
+// A small grey number at the right of its rect, with `caption` at the left; the number's label.
+engine::Label& DiagnosticLabel(SceneObject& o, const char* caption) {
+    constexpr glm::vec4 GREY{0.8f, 0.8f, 0.8f, 0.7f};
+    SceneObject& text = CreateObject("Caption", &o.transform());
+    text.AddComponent<engine::UIRect>().raycastTarget = false;
+    auto& captionLabel = text.AddComponent<engine::Label>();
+    captionLabel.text = caption;
+    captionLabel.fontSize = 16.0f;
+    captionLabel.color = GREY;
+    captionLabel.align = engine::TextAlign::Left;
+    auto& label = o.AddComponent<engine::Label>();
+    label.richText = true;
+    label.fontSize = 16.0f;
+    label.color = GREY;
+    label.align = engine::TextAlign::Right;
+    return label;
+}
+
 engine::Camera& AddCamera(SceneObject& o, float fov, float depth) {
     auto& camera = o.AddComponent<engine::Camera>();
     camera.fieldOfView = fov;
@@ -193,14 +211,13 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     auto& sensitivity = slider.AddComponent<engine::Slider>();
     sensitivity.minValue = 5.0f;
     sensitivity.maxValue = 80.0f;
+    // The two diagnostic numbers are small, grey and captioned, so nobody reads them as a score.
     SceneObject& caption = CreateObject("Sensitivity Label", &hud.transform());
-    engine::UIRect::AddPinned(caption, {1.0f, 1.0f}, {-360.0f, -130.0f}, {-60.0f, -90.0f}).raycastTarget = false;
-    auto& captionLabel = caption.AddComponent<engine::Label>();
-    captionLabel.richText = true;
+    engine::UIRect::AddPinned(caption, {1.0f, 1.0f}, {-360.0f, -110.0f}, {-60.0f, -86.0f}).raycastTarget = false;
+    auto& captionLabel = DiagnosticLabel(caption, "Look sensitivity");
     SceneObject& finger = CreateObject("Finger Label", &hud.transform());
     engine::UIRect::AddPinned(finger, {0.0f, 1.0f}, FINGER_MIN, FINGER_MAX).raycastTarget = false;
-    auto& fingerLabel = finger.AddComponent<engine::Label>();
-    fingerLabel.richText = true;
+    auto& fingerLabel = DiagnosticLabel(finger, "Look finger");
     SceneObject& blood = CreateObject("Red Alert", &hud.transform());
     auto& bloodRect = blood.AddComponent<engine::UIRect>();
     bloodRect.raycastTarget = false;

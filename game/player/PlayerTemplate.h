@@ -19,7 +19,7 @@ public:
     static constexpr glm::vec2 JUMP_MIN{-220.0f, 60.0f}, JUMP_MAX{-80.0f, 200.0f};   // bottom right
     static constexpr glm::vec2 RUN_MIN{-380.0f, 60.0f}, RUN_MAX{-240.0f, 200.0f};    // bottom right
     static constexpr glm::vec2 SLIDER_MIN{-360.0f, -80.0f}, SLIDER_MAX{-60.0f, -40.0f}; // top right
-    static constexpr glm::vec2 FINGER_MIN{20.0f, -60.0f}, FINGER_MAX{220.0f, -20.0f};   // top left
+    static constexpr glm::vec2 FINGER_MIN{20.0f, -44.0f}, FINGER_MAX{180.0f, -20.0f};   // top left
     // A free spot for a debug overlay's top-left corner, in pixels right of and down from the
     // screen's top-left corner: just under the finger label.
     static constexpr glm::vec2 DEBUG_OVERLAY_PLACE{FINGER_MIN.x, -FINGER_MIN.y + 8.0f};
