@@ -53,6 +53,21 @@ struct DeploymentSettings {
 
     // The whole "simulation" object as read, for stand-ins that read their own part of it.
     nlohmann::json simulation = nlohmann::json::object();
+
+    // Reads a deployment file strictly: every key known, of its kind and in its range; missing keys
+    // keep the defaults above. None, with `error` set to one line naming the file and the key, when
+    // the file cannot be used. Values never appear in the message (some are secrets).
+    static std::optional<DeploymentSettings> Load(const std::filesystem::path& file, std::string& error);
+    // The same for a parsed document; relative paths are taken from `baseDir`.
+    static std::optional<DeploymentSettings> FromJson(const nlohmann::json& document,
+                                                      const std::filesystem::path& baseDir, std::string& error);
+    // A URL as given ("http://...", "file://..."), or a file path (relative to `baseDir`) made into a
+    // file:// URL. Empty stays empty.
+    static std::string ToUrl(const std::string& urlOrPath, const std::filesystem::path& baseDir);
 };
+
+// "success", "invalid", "throttled", "error", "pending", "never", "throws".
+std::string_view RemoteConfigOutcomeName(RemoteConfigOutcome outcome);
+std::optional<RemoteConfigOutcome> ParseRemoteConfigOutcome(std::string_view name);
 
 } // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/services/RemoteConfigStandIn.h"
+#include "engine/services/Services.h"
+
+namespace engine {
+
+// The desktop's services: HTTP on libcurl and the stand-ins driven by the deployment's simulation
+// settings; analytics go to analytics.jsonl in the data folder.
+class DesktopServices {
+public:
+    struct Options {
+        std::filesystem::path dataDir;
+        bool batchMode = false;
+        // The wall clock of the remote configuration (fetch times); null: the system's.
+        RemoteConfigStandIn::Clock clock;
+    };
+
+    // Installs the bundle as the current one; it must go before `engine`.
+    static std::unique_ptr<Services> Create(Engine& engine, DeploymentSettings deployment, const Options& options);
+};
+
+} // namespace engine
