@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/AppFolders.h"
 #include "engine/audio/sdl/SdlMixerBackend.h"
@@ -23,6 +24,7 @@
 #include "engine/render/gl/GLProgram.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/Renderer.h"
+#include "engine/services/DesktopServices.h"
 #include "engine/store/SettingsStore.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
@@ -61,6 +63,11 @@ struct Options {
     std::string screenshot;
     std::string camera = "fps";
     bool debugTools = false;
+    std::string config = FACECHASE_CONFIG_FILE;
+    bool batchMode = false;
+    // Resolved in main.
+    std::filesystem::path dataPath;
+    engine::DeploymentSettings deployment;
 };
 
 // Exit code 2 is a mistake in the command line, so its line points at the options.
@@ -182,6 +189,19 @@ int Screenshot(engine::Engine& engine, const std::string& file, const std::strin
     return 0;
 }
 
+// The run's services, before the first scene; they go after the scenes' objects and before the engine.
+std::unique_ptr<engine::Services> StartServices(engine::Engine& engine, const Options& options, bool headless) {
+    engine::DesktopServices::Options desktop;
+    desktop.dataDir = options.dataPath;
+    desktop.batchMode = options.batchMode;
+    if (headless) {
+        // Fetch times on the virtual clock from a fixed date, so a headless run repeats.
+        constexpr std::int64_t START_MS = 1'704'067'200'000; // 2024-01-01 00:00:00 UTC
+        desktop.clock = [] { return START_MS + static_cast<std::int64_t>(engine::Time::realtime() * 1000.0); };
+    }
+    return engine::DesktopServices::Create(engine, options.deployment, desktop);
+}
+
 // Loads the round's scene, with the autopilot when one is asked for (an idle one only when nobody
 // else plays). False when the level could not be loaded; the load logged its one line.
 bool LoadRound(engine::Engine& engine, const Options& options, bool personPlays) {
@@ -211,6 +231,7 @@ std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& s
         engine::Log::Warning("no sound device (" + error + "): playing silently");
     }
     engine::Engine engine;
+    auto services = StartServices(engine, options, false);
     WorldSystems systems(engine, std::move(sound));
     if (!LoadRound(engine, options, true)) {
         return 1;
@@ -241,6 +262,7 @@ int PlayHeadless(const Options& options) {
     std::vector<nlohmann::json> summaries;
     {
         engine::Engine engine;
+        auto services = StartServices(engine, options, true);
         WorldSystems systems(engine);
         if (!LoadRound(engine, options, false)) {
             return 1;
@@ -307,6 +329,8 @@ int main(int argc, char** argv) {
     cli.add_option("--camera", options.camera, "The screenshot's view: fps, tps or top")
         ->check(CLI::IsMember({"fps", "tps", "top"}));
     cli.add_flag("--debug-tools", options.debugTools, "Levels also log the time scale and test-button presses");
+    cli.add_option("--config", options.config, "Deployment settings file (URLs, keys, the stand-ins' simulation)");
+    cli.add_flag("--batch-mode", options.batchMode, "Batch mode: the game sends no analytics (headless runs do)");
     cli.add_option("--describe-level", options.describeLevel, "Load a level, print one JSON line about it, and exit");
     try {
         cli.parse(argc, argv);
@@ -331,6 +355,14 @@ int main(int argc, char** argv) {
         std::find(SceneName::BUILD_LIST.begin(), SceneName::BUILD_LIST.end(), options.scene)) {
         return Fail(2, "unknown scene '" + options.scene + "' (MainMenu, Map3, BackDoor or OldSchool)");
     }
+    std::string deploymentError;
+    auto deployment = engine::DeploymentSettings::Load(options.config, deploymentError);
+    if (!deployment) {
+        return Fail(1, deploymentError);
+    }
+    options.deployment = std::move(*deployment);
+    options.dataPath = dataDir;
+
     // Output paths are checked (their folders made) before the round, which may be long.
     for (const auto& [what, file] :
          {std::pair{std::string("the trace file "), options.trace}, {"the screenshot ", options.screenshot}}) {
@@ -381,6 +413,10 @@ int main(int argc, char** argv) {
 
     GameData::ResetSelections();
     GameData::SelectGameMode(options.mode == "coin" ? GameMode::COIN : GameMode::SURVIVAL);
+    // Level events and a later retry name the level that was asked for.
+    if (auto map = SceneName::MapOf(options.scene)) {
+        GameData::SelectMap(*map);
+    }
     engine::Random::InitState(options.seed);
 
     // A screenshot is of a headless round, so it repeats for a seed.

@@ -20,6 +20,8 @@ struct SceneName {
     // The level scene of a map id (0, 1 or 2); none for any other id.
     static std::optional<std::string_view> ForMap(int mapId);
     static constexpr int BuildPositionOfMap(int mapId) { return mapId + 1; }
+    // The map id of a level scene; none for the menu and unknown names.
+    static std::optional<int> MapOf(std::string_view sceneName);
     // True for the three level scenes.
     static bool IsLevel(std::string_view name);
 };

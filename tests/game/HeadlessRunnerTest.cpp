@@ -83,6 +83,8 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
     std::ofstream(dir.path() / "plain-file") << "not a folder";
     // Mistakes in the command line itself (exit code 2) point at --help; a file that cannot be
     // used (exit code 1) is named instead.
+    std::ofstream(dir.path() / "broken-deployment.json") << R"({"sdkKey": "s3cr3t" "noAds": true})";
+    std::ofstream(dir.path() / "typo-deployment.json") << R"({"simulation": {"remoteConfig": {"outcom": "never"}}})";
     const struct {
         std::string args;
         std::string fragment;
@@ -100,6 +102,9 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         {"--headless --tuning " + dir.path().string(), "is a directory, not a file", 1},
         {"--headless --assets-dir " + dir.path().string(), "game_config.json", 1},
         {"--headless --trace " + (dir.path() / "plain-file" / "t.jsonl").string(), "cannot write the trace file", 1},
+        {"--headless --config " + (dir.path() / "missing.json").string(), "missing.json", 1},
+        {"--headless --config " + (dir.path() / "broken-deployment.json").string(), "not valid JSON at line 1", 1},
+        {"--headless --config " + (dir.path() / "typo-deployment.json").string(), "\"outcom\"", 1},
     };
     const auto trace = dir.path() / "failed.jsonl";
     for (const auto& c : cases) {
@@ -110,6 +115,7 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         EXPECT_EQ(LineCount(run.out), 1) << c.args << "\n" << run.out;
         EXPECT_NE(run.out.find(c.fragment), std::string::npos) << c.args << "\n" << run.out;
         EXPECT_EQ(run.out.find("see facechase --help") != std::string::npos, c.code == 2) << c.args << "\n" << run.out;
+        EXPECT_EQ(run.out.find("s3cr3t"), std::string::npos) << "a deployment secret was printed: " << run.out;
         EXPECT_FALSE(std::filesystem::exists(trace)) << c.args << ": a failed start leaves no trace file";
     }
 }

@@ -13,3 +13,12 @@ TEST(SceneName, MapIdsNameTheLevelsAtBuildPositionMapIdPlusOne) {
     }
     EXPECT_EQ(SceneName::BUILD_LIST[0], "MainMenu");
 }
+
+TEST(SceneName, EachLevelSceneGivesBackItsMapIdAndNoOtherNameHasOne) {
+    for (int map = 0; map < SceneName::MAP_COUNT; ++map) {
+        EXPECT_EQ(SceneName::MapOf(*SceneName::ForMap(map)), map);
+    }
+    for (const char* other : {"MainMenu", "map3", "", "Map3 "}) {
+        EXPECT_FALSE(SceneName::MapOf(other).has_value()) << other;
+    }
+}
