@@ -50,7 +50,9 @@ HttpResult Finish(Transfer& t, CURLcode code) {
         return result;
     }
     if (code != CURLE_OK) {
-        result.error = t.error[0] != '\0' ? std::string(t.error) : std::string(curl_easy_strerror(code));
+        const std::string detail = t.error[0] != '\0' ? std::string(t.error) : std::string(curl_easy_strerror(code));
+        // curl words its time-outs several ways; callers and logs get one.
+        result.error = code == CURLE_OPERATION_TIMEDOUT ? "timed out: " + detail : detail;
         return result;
     }
     result.body = std::move(t.body);

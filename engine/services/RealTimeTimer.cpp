@@ -24,12 +24,12 @@ void RealTimeTimer::Cancel(Id id) {
 }
 
 void RealTimeTimer::BeginFrame() {
-    // Calls asked for while these run wait for a later frame, even with no delay.
-    const Id newest = _nextId;
+    // The due calls are taken out before any runs, so calls asked for while they run wait for a
+    // later frame, even with no delay.
     const double now = Time::realtime() + CLOCK_SLACK;
     std::vector<Call> due;
     std::erase_if(_calls, [&](Call& c) {
-        if (c.id <= newest && c.due <= now) {
+        if (c.due <= now) {
             due.push_back(std::move(c));
             return true;
         }

@@ -15,10 +15,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Short limits, so the failing cases end quickly.
+// Short limits, so the failing cases end quickly. A loaded machine can drop a loopback connection
+// attempt when the server's backlog is full; the retry comes a second later, within the connect time-out.
 engine::HttpOptions Quick() {
     engine::HttpOptions o;
-    o.connectTimeoutSeconds = 0.5;
+    o.connectTimeoutSeconds = 5.0;
     o.totalTimeoutSeconds = 0.3;
     o.maxBodyBytes = 1000;
     return o;
@@ -91,7 +92,8 @@ struct Case {
     bool ok;
     const char* body;  // expected body when ok
     const char* error; // a fragment of the error otherwise
-    long status;
+    long status;       // -1: either (a time-out may come before or after the headers)
+    double totalTimeout = 5.0;
 };
 
 TEST_F(CurlHttpClientTest, EachKindOfReplyGivesItsBodyOrAClearError) {
@@ -103,13 +105,15 @@ TEST_F(CurlHttpClientTest, EachKindOfReplyGivesItsBodyOrAClearError) {
         {"/missing", false, nullptr, "HTTP 404", 404},
         {"/big", false, nullptr, "body larger than 1000 bytes", 200},
         {"/big-stream", false, nullptr, "body larger than 1000 bytes", 200},
-        {"/slow", false, nullptr, "timed out", 200},
+        {"/slow", false, nullptr, "timed out", -1, 0.3},
         {"/to-file", false, nullptr, "", 302},
     };
     // All at once: completions come back in any order, each carries its case.
     std::map<std::size_t, engine::HttpResult> byCase;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        client.Get(server.Url(cases[i].path), Quick(), [&, i](engine::HttpResult r) {
+        engine::HttpOptions options = Quick();
+        options.totalTimeoutSeconds = cases[i].totalTimeout;
+        client.Get(server.Url(cases[i].path), options, [&, i](engine::HttpResult r) {
             byCase[i] = r;
             results.push_back(std::move(r));
         });
@@ -120,7 +124,9 @@ TEST_F(CurlHttpClientTest, EachKindOfReplyGivesItsBodyOrAClearError) {
         SCOPED_TRACE(c.path);
         const engine::HttpResult& r = byCase.at(i);
         EXPECT_EQ(r.ok(), c.ok) << r.error;
-        EXPECT_EQ(r.status, c.status);
+        if (c.status >= 0) {
+            EXPECT_EQ(r.status, c.status) << r.error;
+        }
         if (c.ok && c.body) {
             EXPECT_EQ(r.body, c.body);
         }

@@ -21,6 +21,8 @@ protected:
 
 TEST_F(RealTimeTimerTest, ACallRunsOnceItsRealSecondsHavePassedEvenWhileTimeIsFrozen) {
     engine::Time::SetTimeScale(0.0f);
+    // The game clock now lags the real one by a second.
+    world.Frames(60);
     timer.After(1.0, [&] { ran.push_back("one second"); });
     world.Frames(59);
     EXPECT_TRUE(ran.empty());
