@@ -288,11 +288,7 @@ engine::Routine RemoteConfigSDK::IELoadRemoteConfigFromCloudStorage() {
     if (url.empty() || !services) {
         *result = engine::HttpResult{url.empty() ? "no cloud-storage URL is set" : "no HTTP client", {}, 0};
     } else {
-        engine::HttpOptions options;
-        options.connectTimeoutSeconds = CLOUD_CONNECT_TIMEOUT_SECONDS;
-        options.totalTimeoutSeconds = CLOUD_TOTAL_TIMEOUT_SECONDS;
-        options.maxBodyBytes = MAX_CLOUD_BODY_BYTES;
-        services->http().Get(url, options, [result](engine::HttpResult r) { *result = std::move(r); });
+        services->http().Get(url, cloudOptions, [result](engine::HttpResult r) { *result = std::move(r); });
     }
     while (!result->has_value()) {
         co_await engine::NextFrame{};

@@ -35,8 +35,6 @@ public:
     static constexpr float FETCH_TIMEOUT_SECONDS = 5.0f;
     // The fallback download: larger bodies, and slower servers, end it with an error.
     static constexpr std::size_t MAX_CLOUD_BODY_BYTES = 64 * 1024;
-    static constexpr double CLOUD_CONNECT_TIMEOUT_SECONDS = 5.0;
-    static constexpr double CLOUD_TOTAL_TIMEOUT_SECONDS = 10.0;
     static constexpr std::string_view EXPORT_FILE = "LinuxRemoteConfig.txt";
     static constexpr std::string_view EXPORT_TEST_FILE = "LinuxRemoteConfigTest.txt";
 
@@ -47,6 +45,10 @@ public:
     bool loaded = false;
     // The live values every consumer reads.
     RemoteConfigData remoteConfigData;
+    // The fallback download's limits: a server that does not answer in time ends it with an error,
+    // so loading ends even when the cloud hangs.
+    engine::HttpOptions cloudOptions{.connectTimeoutSeconds = 5.0, .totalTimeoutSeconds = 10.0,
+                                     .maxBodyBytes = MAX_CLOUD_BODY_BYTES};
     // Where the developer exports are written: the app's data folder (set at start-up).
     std::filesystem::path exportFolder;
 
