@@ -291,12 +291,20 @@ TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
     RunResult run = Facechase("--headless --scene BackDoor --rounds 2 --seconds 40 --seed 1 --trace " + trace.string() +
                               " --data-dir " + dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    ASSERT_EQ(LineCount(run.out), 2) << run.out;
+    // The summaries, one a round. Besides them only the services' start-up line and the retry's
+    // warnings that its first-time level events went out already.
+    std::vector<std::string> summaries;
     std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with('{')) {
+            summaries.push_back(line);
+        } else if (line != "[error] Korvane Initialized!") {
+            EXPECT_NE(line.find("this is first time event and had been logged already"), std::string::npos) << line;
+        }
+    }
+    ASSERT_EQ(summaries.size(), 2u) << run.out;
     for (int round = 1; round <= 2; ++round) {
-        std::string line;
-        std::getline(lines, line);
-        const auto summary = nlohmann::json::parse(line);
+        const auto summary = nlohmann::json::parse(summaries[static_cast<std::size_t>(round - 1)]);
         EXPECT_EQ(summary["round"], round);
         EXPECT_EQ(summary["frames"], 2400);
     }
