@@ -1,5 +1,6 @@
 #include "game/audio/SoundManager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/Engine.h"
@@ -32,13 +33,18 @@ std::vector<std::string> SoundManager::EffectNames() const {
 }
 
 void SoundManager::Start() {
+    const std::vector<std::string> names = EffectNames();
     try {
-        for (const std::string& name : EffectNames()) {
+        for (const std::string& name : names) {
             AudioPlayer::Load(name, true);
         }
     } catch (const std::exception& error) {
         engine::Log::Info(error.what());
     }
+    const auto loaded = std::count_if(names.begin(), names.end(),
+                                      [](const std::string& name) { return AudioPlayer::dictionary.contains(name); });
+    engine::Log::Info("SoundManager: " + std::to_string(loaded) + " of " + std::to_string(names.size()) +
+                      " effects in the sound pool");
 }
 
 void SoundManager::OnApplicationPause(bool pause) {
