@@ -65,7 +65,8 @@ inline std::vector<std::uint8_t> Read(const std::filesystem::path& file) {
 }
 
 // A zip archive of the entries (name -> bytes), deflated; false when libzip refuses.
-inline bool WriteZip(const std::filesystem::path& file, const std::map<std::string, std::vector<std::uint8_t>>& entries) {
+inline bool WriteZip(const std::filesystem::path& file,
+                     const std::map<std::string, std::vector<std::uint8_t>>& entries) {
     std::filesystem::create_directories(file.parent_path());
     int code = 0;
     zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);

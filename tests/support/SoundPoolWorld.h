@@ -75,7 +75,9 @@ public:
 
     // The mixer of the newest pool.
     engine::RecordingPoolMixer& mixer() { return *mixers.back(); }
-    std::vector<engine::RecordingPoolMixer::Call> Calls(engine::RecordingPoolMixer::Op op) { return mixer().CallsOf(op); }
+    std::vector<engine::RecordingPoolMixer::Call> Calls(engine::RecordingPoolMixer::Op op) {
+        return mixer().CallsOf(op);
+    }
 
     TempDir dir;
     engine::SettingsStore store;

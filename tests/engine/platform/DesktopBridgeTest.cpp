@@ -82,7 +82,8 @@ TEST_F(DesktopBridgeTest, CallsThatThePlatformWouldRefuseThrowBridgeErrors) {
         {"class without constructor", [&] { bridge.NewObject("android.media.AudioAttributes"); }},
         {"unknown method", [&] { bridge.CallVoid(pool, "setRate"); }},
         {"null object", [&] { bridge.CallVoid(Handle{}, "autoPause"); }},
-        {"released handle", [&] {
+        {"released handle",
+         [&] {
              const Handle h = bridge.NewObject("android.media.SoundPool$Builder");
              bridge.Release(h);
              bridge.CallVoid(h, "build");
@@ -91,19 +92,23 @@ TEST_F(DesktopBridgeTest, CallsThatThePlatformWouldRefuseThrowBridgeErrors) {
         {"string for an int", [&] { bridge.Call(pool, "stop", ResultType::None, {std::string("1")}); }},
         {"missing argument", [&] { bridge.Call(pool, "play", ResultType::Int, {1}); }},
         {"unknown static field", [&] { bridge.GetStaticObjectField(PlatformBridge::PLAYER_CLASS, "nextActivity"); }},
-        {"zero max streams", [&] {
+        {"zero max streams",
+         [&] {
              LocalRef builder(bridge, bridge.NewObject("android.media.SoundPool$Builder"));
              bridge.CallVoid(builder.get(), "setMaxStreams", {0});
          }},
-        {"null attributes", [&] {
+        {"null attributes",
+         [&] {
              LocalRef builder(bridge, bridge.NewObject("android.media.SoundPool$Builder"));
              bridge.CallVoid(builder.get(), "setAudioAttributes", {Handle{}});
          }},
-        {"attributes of another class", [&] {
+        {"attributes of another class",
+         [&] {
              LocalRef builder(bridge, bridge.NewObject("android.media.SoundPool$Builder"));
              bridge.CallVoid(builder.get(), "setAudioAttributes", {activity});
          }},
-        {"unknown package", [&] {
+        {"unknown package",
+         [&] {
              LocalRef packages(bridge, bridge.CallObject(activity, "getPackageManager"));
              bridge.CallObject(packages.get(), "getPackageInfo", {std::string("other.app"), 0});
          }},
@@ -140,8 +145,9 @@ TEST_F(DesktopBridgeTest, TheActivityReportsItsPackageAndItsAssetsFromTheFolders
 TEST_F(DesktopBridgeTest, AssetNamesThatLeaveTheFoldersOrDoNotExistAreRefused) {
     soundfiles::Write(dir.path() / "outside.wav", soundfiles::Wav());
     LocalRef assets(bridge, bridge.CallObject(Activity(), "getAssets"));
-    const std::vector<std::string> names = {"../outside.wav", "sub/../../outside.wav", (dir.path() / "outside.wav").string(),
-                                            "first\\click.mp3", "", "missing.mp3"};
+    const std::vector<std::string> names = {
+        "../outside.wav", "sub/../../outside.wav", (dir.path() / "outside.wav").string(), "first\\click.mp3", "",
+        "missing.mp3"};
     for (const std::string& name : names) {
         EXPECT_THROW(bridge.CallObject(assets.get(), "openFd", {name}), BridgeError) << name;
     }
@@ -226,9 +232,12 @@ TEST_F(DesktopBridgeTest, TheExpansionFileGivesItsEntriesAndThePatchFileHidesThe
         const std::vector<std::uint8_t>* expected; // null: no such entry
     };
     const Case cases[] = {
-        {7, 0, "assets/click.mp3", &mainClick}, {7, 0, "assets/coin.mp3", &coin},
-        {7, 2, "assets/click.mp3", &patchClick}, {7, 2, "assets/coin.mp3", &coin},
-        {7, 0, "click.mp3", nullptr},            {7, 0, "assets/missing.mp3", nullptr},
+        {7, 0, "assets/click.mp3", &mainClick},
+        {7, 0, "assets/coin.mp3", &coin},
+        {7, 2, "assets/click.mp3", &patchClick},
+        {7, 2, "assets/coin.mp3", &coin},
+        {7, 0, "click.mp3", nullptr},
+        {7, 0, "assets/missing.mp3", nullptr},
     };
     for (const Case& c : cases) {
         LocalRef zip(bridge, ExpansionFile(bridge, activity, c.main, c.patch));
@@ -275,7 +284,8 @@ TEST_F(DesktopBridgeTest, ABrokenExpansionFileOrADamagedEntryThrows) {
     soundfiles::Write(file, bytes);
     LocalRef zip(bridge, ExpansionFile(bridge, activity, 4, 0));
     ASSERT_TRUE(zip);
-    EXPECT_THROW(bridge.CallObject(zip.get(), "getAssetFileDescriptor", {std::string("assets/click.mp3")}), BridgeError);
+    EXPECT_THROW(bridge.CallObject(zip.get(), "getAssetFileDescriptor", {std::string("assets/click.mp3")}),
+                 BridgeError);
 }
 
 TEST_F(DesktopBridgeTest, TheExpansionSupportWantsTheActivity) {

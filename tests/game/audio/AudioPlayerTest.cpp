@@ -147,9 +147,9 @@ TEST(AudioPlayer, PauseAndResumeComeInPairsAndResumeWithSoundOffStopsEveryChanne
         bool pausedAfter;
     };
     const Case cases[] = {
-        {"r", 0, 0, 0, false},    {"p", 1, 0, 0, true},     {"pp", 1, 0, 0, true},  {"pr", 1, 1, 0, false},
-        {"prr", 1, 1, 0, false},  {"pprr", 1, 1, 0, false}, {"prpr", 2, 2, 0, false}, {"mpr", 1, 0, 2, false},
-        {"pmr", 1, 0, 2, false},  {"mr", 0, 0, 0, false},
+        {"r", 0, 0, 0, false},   {"p", 1, 0, 0, true},     {"pp", 1, 0, 0, true},    {"pr", 1, 1, 0, false},
+        {"prr", 1, 1, 0, false}, {"pprr", 1, 1, 0, false}, {"prpr", 2, 2, 0, false}, {"mpr", 1, 0, 2, false},
+        {"pmr", 1, 0, 2, false}, {"mr", 0, 0, 0, false},
     };
     for (const Case& c : cases) {
         SoundPoolWorld world;
@@ -191,7 +191,8 @@ TEST(AudioPlayer, UnloadingFreesALoadedSoundAndIgnoresAnUnknownName) {
 TEST(AudioPlayer, WithTheAssetsInTheExpansionFileSoundsComeFromItsAssetsFolder) {
     // The asset folder has no click: it can only come from the zip.
     SoundPoolWorld world({"coin.mp3"});
-    const auto file = world.obb() / ("main." + std::to_string(SoundPoolWorld::VERSION) + "." + SoundPoolWorld::PACKAGE + ".obb");
+    const auto file =
+        world.obb() / ("main." + std::to_string(SoundPoolWorld::VERSION) + "." + SoundPoolWorld::PACKAGE + ".obb");
     ASSERT_TRUE(soundfiles::WriteZip(file, {{"assets/click.mp3", soundfiles::Wav()}, {"coin.mp3", soundfiles::Wav()}}));
     SoundPoolWorld::SetStreamingAssets("jar:file://" + file.string() + "!/assets");
     LogCapture log;
@@ -260,8 +261,10 @@ TEST(AudioPlayer, TheOlderConstructorMakesAPoolToo) {
 }
 
 TEST(PathHelper, PathsAndUrlsAreBuiltFromThePlatformsFolders) {
-    AppInfo::SetPaths({.dataPath = "/apps/game.apk", .persistentDataPath = "/data/files",
-                       .temporaryCachePath = "/data/cache", .streamingAssetsPath = ""});
+    AppInfo::SetPaths({.dataPath = "/apps/game.apk",
+                       .persistentDataPath = "/data/files",
+                       .temporaryCachePath = "/data/cache",
+                       .streamingAssetsPath = ""});
     EXPECT_EQ(PathHelper::GetLocalPath("a.json"), "/data/files/a.json");
     EXPECT_EQ(PathHelper::GetTempPath("b.bin"), "/data/cache/b.bin");
     EXPECT_EQ(PathHelper::loadUrl("/x/y.png"), "file:///x/y.png");
