@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "game/audio/SoundManager.h"
 #include "game/state/GameAssets.h"
 #include "support/SoundFiles.h"
 #include "support/TempDir.h"
@@ -326,8 +327,9 @@ TEST(HeadlessRunner, TheSoundPoolLoadsEveryEffectWhereverTheAssetsComeFrom) {
     TempDir dir;
     const std::filesystem::path generated = std::filesystem::path(GameAssets::GeneratedDir()) / "streaming-assets";
     std::map<std::string, std::vector<std::uint8_t>> all;
-    for (const auto& entry : std::filesystem::directory_iterator(generated)) {
-        all["assets/" + entry.path().filename().string()] = soundfiles::Read(entry.path());
+    for (const std::string& name : SoundManager().EffectNames()) {
+        all["assets/" + name] = soundfiles::Read(generated / name);
+        ASSERT_FALSE(all["assets/" + name].empty()) << name;
     }
     ASSERT_EQ(all.size(), 23u);
     ASSERT_TRUE(soundfiles::WriteZip(dir.path() / "full" / "main.1.facechase.obb", all));
