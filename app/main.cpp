@@ -18,7 +18,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/AppFolders.h"
+#include "engine/platform/AppInfo.h"
+#include "engine/platform/bridge/DesktopBridge.h"
+#include "engine/platform/bridge/RegistryBridge.h"
 #include "engine/audio/sdl/SdlMixerBackend.h"
+#include "engine/audio/sdl/SdlPoolMixer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/desktop/DesktopApp.h"
@@ -70,7 +74,16 @@ struct Options {
     // Resolved in main.
     std::filesystem::path dataPath;
     engine::DeploymentSettings deployment;
+    std::string bridge = "desktop";
+    std::string expansionDir;
+    std::string generatedDir;
 };
+
+// The desktop app's package name and version, as the platform bridge reports them.
+constexpr const char* PACKAGE_NAME = "facechase";
+constexpr int VERSION_CODE = 1;
+// The folder of the assets the sound pool reads, in the shipped and in the generated assets.
+constexpr const char* STREAMING_ASSETS = "streaming-assets";
 
 // A headless round plays at most a day of game time: longer runs are a typo, not a test.
 constexpr double MAX_SECONDS = 86400.0;
@@ -156,13 +169,46 @@ void AddPlayerSummary(nlohmann::json& summary) {
     summary["distance_walked"] = meter ? meter->distance : 0.0f;
 }
 
+// The expansion file the run's assets would come from, empty when --expansion-dir has none.
+std::filesystem::path ExpansionFile(const Options& options) {
+    if (options.expansionDir.empty()) {
+        return {};
+    }
+    const std::filesystem::path file = std::filesystem::path(options.expansionDir) /
+                                       engine::bridge::DesktopBridge::ExpansionFileName("main", VERSION_CODE, PACKAGE_NAME);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path();
+}
+
+// The platform bridge of the run, installed: the desktop classes over the streaming assets (or the
+// expansion file), sound into `mixer` (silent, recorded, when unset). None with --bridge none, so
+// the sound pool takes its no-platform path.
+std::unique_ptr<engine::bridge::RegistryBridge>
+InstallBridge(const Options& options, std::function<std::unique_ptr<engine::PoolMixer>()> mixer = nullptr) {
+    if (options.bridge == "none") {
+        return nullptr;
+    }
+    auto bridge = std::make_unique<engine::bridge::RegistryBridge>();
+    engine::bridge::DesktopBridge::Settings settings;
+    settings.assetFolders = {std::filesystem::path(options.assetsDir) / STREAMING_ASSETS,
+                             std::filesystem::path(options.generatedDir) / STREAMING_ASSETS};
+    settings.expansionFolder = options.expansionDir;
+    settings.packageName = PACKAGE_NAME;
+    settings.versionCode = VERSION_CODE;
+    settings.mixer = std::move(mixer);
+    engine::bridge::DesktopBridge::Register(*bridge, std::move(settings));
+    engine::bridge::PlatformBridge::SetCurrent(bridge.get());
+    return bridge;
+}
+
 // Loads one level as a round would, and prints what came of it.
-int DescribeLevel(const std::string& name) {
+int DescribeLevel(const Options& options, const std::string& name) {
     if (!SceneName::IsLevel(name)) {
         return Fail(2, "unknown level '" + name + "' (Map3, BackDoor or OldSchool)");
     }
     engine::Engine engine;
     WorldSystems systems(engine);
+    const auto bridge = InstallBridge(options);
     engine.scenes().SetBuildList(GameBuildList());
     const auto started = std::chrono::steady_clock::now();
     const bool loaded = engine.LoadSceneNow(name);
@@ -265,13 +311,21 @@ std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& s
         return std::nullopt;
     }
     app->input().BindKeyToButton(engine::Key::Space, "Jump");
-    std::unique_ptr<engine::AudioBackend> sound = engine::SdlMixerBackend::Create(&error);
+    std::unique_ptr<engine::SdlMixerBackend> sound = engine::SdlMixerBackend::Create(&error);
     if (!sound) {
         engine::Log::Warning("no sound device (" + error + "): playing silently");
     }
+    engine::SdlMixerBackend* device = sound.get();
     engine::Engine engine;
     auto services = StartServices(engine, options, false);
     WorldSystems systems(engine, std::move(sound));
+    // After the sound device's owner, so the pool's channels go back before the device closes.
+    const auto bridge = InstallBridge(options, [device]() -> std::unique_ptr<engine::PoolMixer> {
+        if (!device) {
+            return nullptr; // the bridge's silent mixer
+        }
+        return std::make_unique<engine::SdlPoolMixer>(*device);
+    });
     if (!LoadRound(engine, options, true)) {
         return 1;
     }
@@ -303,6 +357,7 @@ int PlayHeadless(const Options& options) {
         engine::Engine engine;
         auto services = StartServices(engine, options, true);
         WorldSystems systems(engine);
+        const auto bridge = InstallBridge(options);
         if (!LoadRound(engine, options, false)) {
             return 1;
         }
@@ -344,6 +399,7 @@ int main(int argc, char** argv) {
     const GameAssets::Folders folders = GameAssets::Locate(engine::AppFolders::ExecutableDir());
     options.assetsDir = folders.assets;
     options.config = folders.deployment;
+    options.generatedDir = folders.generated;
     CLI::App cli{"Facechase: run from the nextbots."};
     cli.set_version_flag("--version", "facechase " FACECHASE_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window at a fixed 60 frames a second");
@@ -371,6 +427,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--debug-tools", options.debugTools, "Levels also log the time scale and test-button presses");
     cli.add_option("--config", options.config, "Deployment settings file (URLs, keys, the stand-ins' simulation)");
     cli.add_flag("--batch-mode", options.batchMode, "Batch mode: the game sends no analytics (headless runs do)");
+    cli.add_option("--bridge", options.bridge,
+                   "The platform bridge the sound pool plays through: desktop (default) or none")
+        ->check(CLI::IsMember({"desktop", "none"}));
+    cli.add_option("--expansion-dir", options.expansionDir,
+                   "Folder of an expansion file (main.1.facechase.obb, a zip with the sounds under assets/) to read "
+                   "the sound pool's assets from");
     cli.add_option("--describe-level", options.describeLevel, "Load a level, print one JSON line about it, and exit");
     try {
         cli.parse(argc, argv);
@@ -384,12 +446,23 @@ int main(int argc, char** argv) {
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::AppFolders::DefaultDataDir("facechase") : std::filesystem::path(options.dataDir);
     GameAssets::Configure(options.assetsDir, folders.generated);
+    {
+        const std::filesystem::path expansion = ExpansionFile(options);
+        std::error_code ec;
+        engine::AppInfo::SetPaths({
+            .dataPath = options.assetsDir,
+            .persistentDataPath = dataDir.string(),
+            .temporaryCachePath = (std::filesystem::temp_directory_path(ec) / "facechase").string(),
+            .streamingAssetsPath = expansion.empty() ? (std::filesystem::path(folders.generated) / STREAMING_ASSETS).string()
+                                                     : "jar:file://" + expansion.string() + "!/assets",
+        });
+    }
     DebugLogTools() = options.debugTools;
     LevelLibrary::Configure(options.levelsDir.empty() ? std::filesystem::path(options.assetsDir) / "levels"
                                                       : std::filesystem::path(options.levelsDir),
                             dataDir / "navcache");
     if (!options.describeLevel.empty()) {
-        return DescribeLevel(options.describeLevel);
+        return DescribeLevel(options, options.describeLevel);
     }
     if (SceneName::BUILD_LIST.end() ==
         std::find(SceneName::BUILD_LIST.begin(), SceneName::BUILD_LIST.end(), options.scene)) {

@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIRect.h"
+#include "game/audio/AudioPlayer.h"
+#include "game/audio/SoundManager.h"
 #include "game/bots/BotLoader.h"
 #include "game/bots/BotManager.h"
 #include "game/bots/CheatButton.h"
@@ -114,7 +116,16 @@ bool& DebugLogTools() {
     return on;
 }
 
-void AddNextBotManagers() { engine::CreateObject("MapObjectManager").AddComponent<MapObjectManager>(); }
+void AddSoundManager() {
+    engine::SceneObject& o = engine::CreateObject("SoundManager");
+    // The player first: the manager's start loads into the pool the player set up when created.
+    o.AddComponent<AudioPlayer>();
+    o.AddComponent<SoundManager>();
+}
+
+void AddNextBotManagers() {
+    engine::CreateObject("MapObjectManager").AddComponent<MapObjectManager>();
+}
 
 void AddGlobalGameManager(TuningAssets* assets) {
     auto& manager = engine::CreateObject("GlobalGameManager").AddComponent<GlobalGameManager>();
@@ -143,12 +154,14 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                             systems->SetNavMesh(nullptr);
                         }
                         AddGlobalGameManager(TuningAssets::Shared());
+                        AddSoundManager();
                     }});
     for (int map = 0; map < SceneName::MAP_COUNT; ++map) {
         const std::string name(*SceneName::ForMap(map));
         list.push_back({name, [name](engine::Scene&) {
                             BuildLevelScene(name, [&name] {
                                 AddGlobalGameManager(TuningAssets::Shared());
+                                AddSoundManager();
                                 if (LevelLibrary::BuildScene(name)) {
                                     AddNextBotManagers();
                                     AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());

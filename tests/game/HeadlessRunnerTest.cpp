@@ -4,11 +4,15 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
 
+#include "game/audio/SoundManager.h"
+#include "game/state/GameAssets.h"
+#include "support/SoundFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -340,4 +344,67 @@ TEST(HeadlessRunner, ALevelWithANumberPastADoubleIsAFailedLoadNotAnAbort) {
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_EQ(LineCount(run.out), 1) << run.out;
     EXPECT_NE(run.out.find("Map3"), std::string::npos) << run.out;
+}
+
+namespace {
+
+// The log lines of a trace: level and text.
+std::vector<std::pair<std::string, std::string>> LogLines(const std::filesystem::path& trace) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const auto& e : ReadLines(trace)) {
+        if (e["type"] == "log") {
+            lines.emplace_back(e["level"], e["text"]);
+        }
+    }
+    return lines;
+}
+
+int Lines(const std::vector<std::pair<std::string, std::string>>& lines, const std::string& level,
+          const std::string& fragment) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
+        return l.first == level && l.second.find(fragment) != std::string::npos;
+    }));
+}
+
+} // namespace
+
+TEST(HeadlessRunner, TheSoundPoolLoadsEveryEffectWhereverTheAssetsComeFrom) {
+    TempDir dir;
+    const std::filesystem::path generated = std::filesystem::path(GameAssets::GeneratedDir()) / "streaming-assets";
+    std::map<std::string, std::vector<std::uint8_t>> all;
+    for (const std::string& name : SoundManager().EffectNames()) {
+        all["assets/" + name] = soundfiles::Read(generated / name);
+        ASSERT_FALSE(all["assets/" + name].empty()) << name;
+    }
+    ASSERT_EQ(all.size(), 23u);
+    ASSERT_TRUE(soundfiles::WriteZip(dir.path() / "full" / "main.1.facechase.obb", all));
+    ASSERT_TRUE(soundfiles::WriteZip(dir.path() / "partial" / "main.1.facechase.obb",
+                                     {{"assets/click.mp3", all.at("assets/click.mp3")}}));
+    struct Case {
+        std::string flags;
+        int loaded;
+        int loadErrors;
+        int poolErrors; // "android.media.SoundPool == null"
+    };
+    const Case cases[] = {
+        {"", 23, 0, 0},
+        {"--rounds 2", 23, 0, 0}, // the retry's scene keeps the pool
+        {"--expansion-dir " + (dir.path() / "full").string(), 23, 0, 0},
+        {"--expansion-dir " + (dir.path() / "partial").string(), 1, 22, 0},
+        {"--expansion-dir " + (dir.path() / "nothing-here").string(), 23, 0, 0}, // no file: the folder assets
+        {"--bridge none", 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const auto trace = dir.path() / "trace.jsonl";
+        RunResult run = Facechase("--headless --seconds 1 --trace-logs info --trace " + trace.string() +
+                                  " --data-dir " + dir.path().string() + " " + c.flags);
+        ASSERT_EQ(run.exitCode, 0) << c.flags << "\n" << run.out;
+        const auto lines = LogLines(trace);
+        EXPECT_EQ(Lines(lines, "info", "SoundManager: " + std::to_string(c.loaded) + " of 23 effects"), 1) << c.flags;
+        EXPECT_EQ(Lines(lines, "error", "AudioPlayer Load "), c.loadErrors) << c.flags;
+        EXPECT_EQ(Lines(lines, "error", "android.media.SoundPool == null"), c.poolErrors) << c.flags;
+        if (c.loadErrors == 0 && c.poolErrors == 0) {
+            EXPECT_EQ(Lines(lines, "error", ""), 0) << c.flags;
+        }
+    }
 }

@@ -176,20 +176,29 @@ void SdlMixerBackend::SetVolume(const AudioEmitter& emitter, float volume) {
 
 void SdlMixerBackend::SetAllPaused(bool paused) {
     _allPaused = paused;
-    if (paused) {
-        Mix_Pause(-1);
-        return;
-    }
-    // Emitters paused on their own stay paused.
-    const bool anyOwnPause = std::any_of(_voices.begin(), _voices.end(), [](const auto& v) { return v.second.paused; });
-    if (!anyOwnPause) {
-        Mix_Resume(-1);
-        return;
-    }
+    // Channel by channel: reserved channels keep their own pause, and emitters paused on their own
+    // stay paused.
     for (const auto& [emitter, voice] : _voices) {
-        if (!voice.paused) {
+        if (paused) {
+            Mix_Pause(voice.channel);
+        } else if (!voice.paused) {
             Mix_Resume(voice.channel);
         }
+    }
+}
+
+std::vector<int> SdlMixerBackend::ReserveChannels(int count) {
+    std::vector<int> channels;
+    for (int i = 0; i < count; ++i) {
+        channels.push_back(TakeChannel());
+    }
+    return channels;
+}
+
+void SdlMixerBackend::ReturnChannels(const std::vector<int>& channels) {
+    for (int channel : channels) {
+        Mix_HaltChannel(channel);
+        _freeChannels.push_back(channel);
     }
 }
 
