@@ -23,7 +23,12 @@
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
 #include "game/player/PlayerTemplate.h"
+#include "game/player/SC_FPSController.h"
+#include "game/services/MapEventLogger.h"
+#include "game/services/RemoteConfigSDK.h"
+#include "game/services/ServiceObjects.h"
 #include "game/state/GameAssets.h"
+#include "game/state/GameData.h"
 #include "game/state/GameDifficult.h"
 #include "game/state/GlobalGameManager.h"
 #include "game/state/SceneName.h"
@@ -103,10 +108,19 @@ void AddDebugTools() {
     }
 }
 
+// The player copies its remote values from the live record when it starts.
+void WireRemoteValues(engine::SceneObject& player) {
+    auto* controller = player.GetComponent<SC_FPSController>();
+    auto* remote = Quessa::Drovik::SDKs::RemoteCfg::RemoteConfigSDK::instance();
+    if (controller && remote) {
+        controller->remoteConfig = &remote->remoteConfigData;
+    }
+}
+
 } // namespace
 
 void AddRound(const LevelData& level, TuningAssets* assets) {
-    PlayerTemplate::Spawn(level, assets);
+    WireRemoteValues(PlayerTemplate::Spawn(level, assets));
     engine::CreateObject("TimeManager").AddComponent<TimeManager>();
     AddBotManager(level);
 }
@@ -155,14 +169,20 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                         }
                         AddGlobalGameManager(TuningAssets::Shared());
                         AddSoundManager();
+                        CreateServiceObjects();
                     }});
     for (int map = 0; map < SceneName::MAP_COUNT; ++map) {
         const std::string name(*SceneName::ForMap(map));
-        list.push_back({name, [name](engine::Scene&) {
+        list.push_back({name, [name, map](engine::Scene&) {
+                            // Whoever loaded the level (the menu, a retry, the command line), its
+                            // events and a later retry name this map.
+                            GameData::mapId = map;
                             BuildLevelScene(name, [&name] {
                                 AddGlobalGameManager(TuningAssets::Shared());
                                 AddSoundManager();
+                                CreateServiceObjects();
                                 if (LevelLibrary::BuildScene(name)) {
+                                    engine::CreateObject("MapEventLogger").AddComponent<MapEventLogger>();
                                     AddNextBotManagers();
                                     AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
                                     AddBotLoader(TuningAssets::Shared());

@@ -2,16 +2,18 @@
 
 #include <array>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
+#include "game/services/RecordField.h"
+
 // The values the remote configuration service can change, with the defaults the game ships with.
-// The field table lets the service loader read and write them by name without knowing the fields.
+// The field table lets the service loader read and write them by name without knowing the fields;
+// each field's limits say which remote values it takes (see Fields() in the source).
 struct RemoteConfigData {
     float drag_sensity = 1.25f;
     float rotate_drag_sensity = 30.0f;
-    std::string term_of_service; // URL
+    std::string term_of_service; // URL; the deployment settings give the shipped one
     std::string privacy_policy;  // URL
     float intervalToShowInterAdsInGame = 40.0f;
     float timeDoubleSpeed = 10.0f;
@@ -22,16 +24,8 @@ struct RemoteConfigData {
     float minTimeBetweenShowInterAds = 30.0f;
     std::int32_t defaultMapId = 0;
 
-    enum class FieldType { Float, Text, Int32 };
-
-    struct Field {
-        std::string_view name;
-        FieldType type;
-        nlohmann::json (*get)(const RemoteConfigData&);
-        // False, leaving the record as it was, when the value does not fit the field: a float takes
-        // any number, a text only a string, an int32 only a whole number in its range.
-        bool (*set)(RemoteConfigData&, const nlohmann::json&);
-    };
+    using FieldType = RecordFieldType;
+    using Field = RecordField<RemoteConfigData>;
 
     static constexpr std::size_t FIELD_COUNT = 12;
 

@@ -48,6 +48,21 @@ std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
     return lines;
 }
 
+// The summary is the last line; the lines before it are the run's warnings and errors on stderr.
+nlohmann::json SummaryOf(const std::string& out) {
+    std::string text = out;
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    const std::size_t start = text.rfind('\n');
+    return nlohmann::json::parse(start == std::string::npos ? text : text.substr(start + 1));
+}
+
+// The service family's success line is at error level on purpose, so it is allowed by its exact text.
+bool IsAllowedErrorLine(const nlohmann::json& e) {
+    return e["text"] == "Korvane Initialized!";
+}
+
 int LineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -61,7 +76,7 @@ TEST(HeadlessRunner, EachSceneRunsAndPrintsItsSummaryAndTrace) {
         RunResult run = Facechase(std::string("--headless --scene ") + scene + " --seconds 2 --seed 4 --trace " +
                             trace.string() + " --data-dir " + dir.path().string());
         ASSERT_EQ(run.exitCode, 0) << run.out;
-        auto summary = nlohmann::json::parse(run.out);
+        auto summary = SummaryOf(run.out);
         EXPECT_EQ(summary["scene"], scene);
         EXPECT_EQ(summary["frames"], 120);
         EXPECT_NEAR(summary["game_seconds"].get<double>(), 2.0, 1e-3);
@@ -73,7 +88,7 @@ TEST(HeadlessRunner, EachSceneRunsAndPrintsItsSummaryAndTrace) {
         EXPECT_EQ(events[0]["name"], scene);
         for (const auto& e : events) {
             EXPECT_TRUE(e.contains("t") && e.contains("frame") && e.contains("type")) << e.dump();
-            if (e["type"] == "log") {
+            if (e["type"] == "log" && !IsAllowedErrorLine(e)) {
                 EXPECT_NE(e["level"], "error") << e.dump();
             }
         }
@@ -222,21 +237,22 @@ TEST(HeadlessRunner, TheLargestSeedIsAccepted) {
     RunResult run = Facechase("--headless --scene MainMenu --seconds 0.5 --seed 18446744073709551615 --data-dir " +
                               dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(nlohmann::json::parse(run.out)["seed"].get<std::uint64_t>(), 18446744073709551615ull);
+    EXPECT_EQ(SummaryOf(run.out)["seed"].get<std::uint64_t>(), 18446744073709551615ull);
 }
 
 TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
     TempDir dir;
     const auto overrides = dir.path() / "overrides.json";
     std::ofstream(overrides) << R"({"GameConfig": {"NORMAL": {"maxNextBot": 5}}, "BotConfig": {"meo": {"chasingSpeed": 9}}})";
-    const std::string args = "--headless --seconds 1 --seed 9 --tuning " + overrides.string() + " --data-dir " +
-                             dir.path().string() + " --trace ";
-    RunResult a = Facechase(args + (dir.path() / "a.jsonl").string());
-    RunResult b = Facechase(args + (dir.path() / "b.jsonl").string());
+    // Each run starts from a fresh data folder: the first-time analytics memory of one run would
+    // otherwise change the next.
+    const std::string args = "--headless --seconds 1 --seed 9 --tuning " + overrides.string() + " --trace ";
+    RunResult a = Facechase(args + (dir.path() / "a.jsonl").string() + " --data-dir " + (dir.path() / "a").string());
+    RunResult b = Facechase(args + (dir.path() / "b.jsonl").string() + " --data-dir " + (dir.path() / "b").string());
     ASSERT_EQ(a.exitCode, 0) << a.out;
     EXPECT_EQ(a.out, b.out);
     EXPECT_EQ(ReadLines(dir.path() / "a.jsonl"), ReadLines(dir.path() / "b.jsonl"));
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "settings.db"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "a" / "settings.db"));
 }
 
 TEST(HeadlessRunner, TheWanderingAutopilotPlaysTheLevelThroughTheHud) {
@@ -244,7 +260,7 @@ TEST(HeadlessRunner, TheWanderingAutopilotPlaysTheLevelThroughTheHud) {
     RunResult run = Facechase("--headless --scene BackDoor --autopilot wander --seconds 20 --seed 3 --data-dir " +
                               dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    auto summary = nlohmann::json::parse(run.out);
+    auto summary = SummaryOf(run.out);
     EXPECT_EQ(summary["player_alive"], true);
     EXPECT_FLOAT_EQ(summary["player_health"].get<float>(), 100.0f);
     EXPECT_EQ(summary["player_pos"].size(), 3u);
@@ -300,14 +316,17 @@ TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
     RunResult run = Facechase("--headless --scene BackDoor --rounds 2 --seconds 40 --seed 1 --trace " + trace.string() +
                               " --data-dir " + dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    ASSERT_EQ(LineCount(run.out), 2) << run.out;
+    std::vector<nlohmann::json> summaries;
     std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with('{')) { // the rest is stderr's log lines
+            summaries.push_back(nlohmann::json::parse(line));
+        }
+    }
+    ASSERT_EQ(summaries.size(), 2u) << run.out;
     for (int round = 1; round <= 2; ++round) {
-        std::string line;
-        std::getline(lines, line);
-        const auto summary = nlohmann::json::parse(line);
-        EXPECT_EQ(summary["round"], round);
-        EXPECT_EQ(summary["frames"], 2400);
+        EXPECT_EQ(summaries[round - 1]["round"], round);
+        EXPECT_EQ(summaries[round - 1]["frames"], 2400);
     }
     // Each round loads the level and, 30 s (NORMAL's threshold) into it with no chase ended, the
     // nextbots start going for the player: the first round as the retry.
@@ -404,7 +423,7 @@ TEST(HeadlessRunner, TheSoundPoolLoadsEveryEffectWhereverTheAssetsComeFrom) {
         EXPECT_EQ(Lines(lines, "error", "AudioPlayer Load "), c.loadErrors) << c.flags;
         EXPECT_EQ(Lines(lines, "error", "android.media.SoundPool == null"), c.poolErrors) << c.flags;
         if (c.loadErrors == 0 && c.poolErrors == 0) {
-            EXPECT_EQ(Lines(lines, "error", ""), 0) << c.flags;
+            EXPECT_EQ(Lines(lines, "error", ""), Lines(lines, "error", "Korvane Initialized!")) << c.flags;
         }
     }
 }
