@@ -57,7 +57,10 @@ protected:
             }
         });
     }
-    ~AppPauseTest() override { Trace::SetObserver(nullptr); }
+    ~AppPauseTest() override {
+        Trace::SetObserver(nullptr);
+        world.engine.RemoveSystem(system); // it goes before the engine
+    }
 
     TestWorld world;
     RecordingSystem system;
