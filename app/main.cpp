@@ -77,7 +77,12 @@ struct Options {
     std::string bridge = "desktop";
     std::string expansionDir;
     std::string generatedDir;
+    double backgroundAt = -1.0; // none
+    double backgroundFor = 0.0;
 };
+
+// A day: longer than anything a background test needs (the app-open ad's 4-hour expiry).
+constexpr double MAX_BACKGROUND_SECONDS = 86400.0;
 
 // The desktop app's package name and version, as the platform bridge reports them.
 constexpr const char* PACKAGE_NAME = "facechase";
@@ -89,20 +94,24 @@ constexpr const char* STREAMING_ASSETS = "streaming-assets";
 constexpr double MAX_SECONDS = 86400.0;
 
 // Command-line numbers are checked as text, before CLI11 converts them: a conversion would take
-// "nan" and "1e999", and wrap "-1" or a 23-digit seed into another seed.
-CLI::Validator SecondsCheck() {
+// "nan" and "1e999", and wrap "-1" or a 23-digit seed into another seed. A number of seconds in
+// [0 or (0, `most`]; the refusal names the range, never the largest double.
+CLI::Validator SecondsCheck(bool zeroAllowed, double most) {
+    char range[64];
+    std::snprintf(range, sizeof range, "%c0, %g]", zeroAllowed ? '[' : '(', most);
+    const std::string message = std::string("must be a number of seconds in ") + range;
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [=](std::string& text) -> std::string {
             char* end = nullptr;
             errno = 0;
             const double value = std::strtod(text.c_str(), &end);
             const bool whole = !text.empty() && end == text.c_str() + text.size() && errno == 0;
-            if (!whole || !(value > 0.0 && value <= MAX_SECONDS)) {
-                return "must be a number of seconds in (0, 86400]";
+            if (!whole || !((zeroAllowed ? value >= 0.0 : value > 0.0) && value <= most)) {
+                return message;
             }
             return {};
         },
-        "SECONDS in (0, 86400]");
+        std::string("SECONDS in ") + range);
 }
 
 CLI::Validator SeedCheck() {
@@ -365,7 +374,9 @@ int PlayHeadless(const Options& options) {
             if (round > 1 && !engine.LoadSceneNow(options.scene)) {
                 return 1;
             }
-            const engine::HeadlessLoop::Result result = engine::HeadlessLoop::Run(engine, options.seconds);
+            const engine::BackgroundPeriod background{options.backgroundAt, options.backgroundFor};
+            const engine::HeadlessLoop::Result result =
+                engine::HeadlessLoop::Run(engine, options.seconds, 1.0f / 60.0f, nullptr, background);
             nlohmann::json summary = nlohmann::json::object();
             // Before the screenshot's extra frame, so the summary is the same with or without one.
             AddPlayerSummary(summary);
@@ -377,6 +388,9 @@ int PlayHeadless(const Options& options) {
                             {"frames", result.frames},
                             {"game_seconds", result.gameSeconds},
                             {"real_seconds", result.realSeconds}});
+            if (options.backgroundFor > 0.0) {
+                summary["background_seconds"] = result.backgroundSeconds;
+            }
             summaries.push_back(std::move(summary));
         }
         if (!options.screenshot.empty()) {
@@ -406,7 +420,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Scene to load: MainMenu, Map3, BackDoor or OldSchool");
     cli.add_option("--mode", options.mode, "Game mode: survival or coin")->check(CLI::IsMember({"survival", "coin"}));
     cli.add_option("--seconds", options.seconds, "Seconds of play before the run ends, at most a day")
-        ->check(SecondsCheck());
+        ->check(SecondsCheck(false, MAX_SECONDS));
     cli.add_option("--rounds", options.rounds, "Rounds to play (1 to 1000), the level loaded again after each as a retry does")
         ->check(CLI::Range(1, 1000));
     cli.add_option("--seed", options.seed, "Seed of the run's randomness")->check(SeedCheck());
@@ -424,6 +438,16 @@ int main(int argc, char** argv) {
                    "After the run, render one 1280x720 frame into this PNG file (its folders are made)");
     cli.add_option("--camera", options.camera, "The screenshot's view: fps, tps or top")
         ->check(CLI::IsMember({"fps", "tps", "top"}));
+    auto* backgroundAt =
+        cli.add_option("--background-at", options.backgroundAt,
+                       "Headless: send the app to the background this many seconds into each round")
+            ->check(SecondsCheck(true, MAX_SECONDS));
+    auto* backgroundFor =
+        cli.add_option("--background-for", options.backgroundFor,
+                       "Headless: seconds the app stays in the background (paused, no frames run); on top of --seconds")
+            ->check(SecondsCheck(false, MAX_BACKGROUND_SECONDS));
+    backgroundAt->needs(backgroundFor);
+    backgroundFor->needs(backgroundAt);
     cli.add_flag("--debug-tools", options.debugTools, "Levels also log the time scale and test-button presses");
     cli.add_option("--config", options.config, "Deployment settings file (URLs, keys, the stand-ins' simulation)");
     cli.add_flag("--batch-mode", options.batchMode, "Batch mode: the game sends no analytics (headless runs do)");
@@ -440,6 +464,9 @@ int main(int argc, char** argv) {
         return cli.exit(e); // --help or --version
     } catch (const CLI::ParseError& e) {
         return Fail(2, e.what());
+    }
+    if (backgroundAt->count() > 0 && !(options.backgroundAt < options.seconds)) {
+        return Fail(2, "--background-at must be from 0 to before the end of the round (--seconds)");
     }
 
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
