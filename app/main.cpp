@@ -68,7 +68,12 @@ struct Options {
     // Resolved in main.
     std::filesystem::path dataPath;
     engine::DeploymentSettings deployment;
+    double backgroundAt = -1.0; // none
+    double backgroundFor = 0.0;
 };
+
+// A day: longer than anything a background test needs (the app-open ad's 4-hour expiry).
+constexpr double MAX_BACKGROUND_SECONDS = 86400.0;
 
 // Exit code 2 is a mistake in the command line, so its line points at the options.
 int Fail(int code, const std::string& message) {
@@ -271,7 +276,9 @@ int PlayHeadless(const Options& options) {
             if (round > 1 && !engine.LoadSceneNow(options.scene)) {
                 return 1;
             }
-            const engine::HeadlessLoop::Result result = engine::HeadlessLoop::Run(engine, options.seconds);
+            const engine::BackgroundPeriod background{options.backgroundAt, options.backgroundFor};
+            const engine::HeadlessLoop::Result result =
+                engine::HeadlessLoop::Run(engine, options.seconds, 1.0f / 60.0f, nullptr, background);
             nlohmann::json summary = nlohmann::json::object();
             // Before the screenshot's extra frame, so the summary is the same with or without one.
             AddPlayerSummary(summary);
@@ -283,6 +290,9 @@ int PlayHeadless(const Options& options) {
                             {"frames", result.frames},
                             {"game_seconds", result.gameSeconds},
                             {"real_seconds", result.realSeconds}});
+            if (options.backgroundFor > 0.0) {
+                summary["background_seconds"] = result.backgroundSeconds;
+            }
             summaries.push_back(std::move(summary));
         }
         if (!options.screenshot.empty()) {
@@ -328,6 +338,16 @@ int main(int argc, char** argv) {
                    "After the run, render one 1280x720 frame into this PNG file (its folders are made)");
     cli.add_option("--camera", options.camera, "The screenshot's view: fps, tps or top")
         ->check(CLI::IsMember({"fps", "tps", "top"}));
+    auto* backgroundAt =
+        cli.add_option("--background-at", options.backgroundAt,
+                       "Headless: send the app to the background this many seconds into each round")
+            ->check(CLI::NonNegativeNumber);
+    auto* backgroundFor =
+        cli.add_option("--background-for", options.backgroundFor,
+                       "Headless: seconds the app stays in the background (paused, no frames run); on top of --seconds")
+            ->check(CLI::Range(0.0, MAX_BACKGROUND_SECONDS));
+    backgroundAt->needs(backgroundFor);
+    backgroundFor->needs(backgroundAt);
     cli.add_flag("--debug-tools", options.debugTools, "Levels also log the time scale and test-button presses");
     cli.add_option("--config", options.config, "Deployment settings file (URLs, keys, the stand-ins' simulation)");
     cli.add_flag("--batch-mode", options.batchMode, "Batch mode: the game sends no analytics (headless runs do)");
@@ -338,6 +358,13 @@ int main(int argc, char** argv) {
         return cli.exit(e); // --help or --version
     } catch (const CLI::ParseError& e) {
         return Fail(2, e.what());
+    }
+    // Written so that NaN fails too.
+    if (backgroundAt->count() > 0 && !(options.backgroundAt >= 0.0 && options.backgroundAt < options.seconds)) {
+        return Fail(2, "--background-at must be from 0 to before the end of the round (--seconds)");
+    }
+    if (backgroundFor->count() > 0 && !(options.backgroundFor > 0.0)) {
+        return Fail(2, "--background-for must be more than 0 seconds");
     }
 
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);

@@ -332,12 +332,10 @@ void SimulatedAdNetwork::Close() {
 }
 
 void SimulatedAdNetwork::HoldAppPause(bool hold) {
-    if (hold && !_holdsPause && !_engine.applicationPaused()) {
-        _holdsPause = true;
-        _engine.SetApplicationPaused(true);
-    } else if (!hold && _holdsPause) {
-        _holdsPause = false;
-        _engine.SetApplicationPaused(false);
+    if (hold) {
+        _engine.HoldPause(AppPause::FullScreenAd);
+    } else {
+        _engine.ReleasePause(AppPause::FullScreenAd);
     }
 }
 

@@ -63,6 +63,8 @@ public:
     void HideBanner(AdFormat format, std::string_view unitId) override;
 
     void BeginFrame() override;
+    // The ad is up while the app is paused: its countdown and Escape go on.
+    void PausedFrame(float /*realDeltaTime*/) override { BeginFrame(); }
 
     // The player's close (the close button, Escape): the ad on screen closes at the next frame, if
     // it may be closed now. False when nothing is on screen, it may not be closed yet, or a close is
@@ -125,7 +127,6 @@ private:
     std::map<Key, bool> _ready;
     std::map<Key, Banner> _banners;
     std::optional<Screen> _screen;
-    bool _holdsPause = false;
     AdPlaceholder _placeholder;
 };
 

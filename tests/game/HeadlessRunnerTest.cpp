@@ -105,6 +105,13 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         {"--headless --config " + (dir.path() / "missing.json").string(), "missing.json", 1},
         {"--headless --config " + (dir.path() / "broken-deployment.json").string(), "not valid JSON at line 1", 1},
         {"--headless --config " + (dir.path() / "typo-deployment.json").string(), "\"outcom\"", 1},
+        {"--headless --background-at 1", "--background-for", 2},
+        {"--headless --background-for 1", "--background-at", 2},
+        {"--headless --seconds 2 --background-at 2 --background-for 1", "--background-at", 2},
+        {"--headless --background-at -1 --background-for 1", "--background-at", 2},
+        {"--headless --background-at nan --background-for 1", "--background-at", 2},
+        {"--headless --background-at 1 --background-for 0", "--background-for", 2},
+        {"--headless --background-at 1 --background-for 100000", "--background-for", 2},
     };
     const auto trace = dir.path() / "failed.jsonl";
     for (const auto& c : cases) {
@@ -301,4 +308,31 @@ TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
     for (const auto& [start, moment] : interceptions) {
         EXPECT_NEAR(moment - start, 30.0, 0.05);
     }
+}
+
+TEST(HeadlessRunner, AScriptedBackgroundPausesTheAppWithNoFramesAndShowsInTheRealTime) {
+    TempDir dir;
+    const auto trace = dir.path() / "background.jsonl";
+    RunResult run = Facechase("--headless --scene Map3 --seconds 3 --seed 2 --background-at 1 --background-for 2.5 "
+                              "--trace " + trace.string() + " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto summary = nlohmann::json::parse(run.out);
+    EXPECT_EQ(summary["frames"], 180) << "the background comes on top of the round";
+    EXPECT_NEAR(summary["game_seconds"].get<double>(), 3.0, 1e-3);
+    EXPECT_NEAR(summary["real_seconds"].get<double>(), 5.5, 1e-3);
+    EXPECT_NEAR(summary["background_seconds"].get<double>(), 2.5, 1e-3);
+
+    std::vector<nlohmann::json> pauses;
+    for (const auto& e : ReadLines(trace)) {
+        if (e["type"] == "app_pause") {
+            pauses.push_back(e);
+        }
+    }
+    ASSERT_EQ(pauses.size(), 2u);
+    EXPECT_EQ(pauses[0]["paused"], true);
+    EXPECT_EQ(pauses[0]["reason"], "background");
+    EXPECT_EQ(pauses[1]["paused"], false);
+    EXPECT_EQ(pauses[0]["frame"], 60);
+    EXPECT_EQ(pauses[1]["frame"], 60) << "no frame ran in between";
+    EXPECT_EQ(pauses[0]["t"], pauses[1]["t"]) << "nor did game time pass";
 }

@@ -24,6 +24,13 @@ int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// Both at 255 takes the panning effect off the channel, so a reused channel starts centred.
+void Pan(int channel, float pan) {
+    const auto [left, right] = AudioBackend::PanGains(pan);
+    auto level = [](float gain) { return static_cast<Uint8>(std::lround(gain * 255.0f)); };
+    Mix_SetPanning(channel, level(left), level(right));
+}
+
 #if defined(__linux__)
 void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/, ...) {}
 #endif
@@ -135,8 +142,9 @@ void SdlMixerBackend::Start(const AudioEmitter& emitter) {
         return;
     }
     const int channel = TakeChannel();
+    Pan(channel, emitter.pan());
     // Silent until paused, so a start under the listener's pause lets no samples through.
-    Mix_Volume(channel, _allPaused ? 0 : MixVolume(emitter.effectiveVolume()));
+    Mix_Volume(channel, _allPaused ? 0 : MixVolume(emitter.heardVolume()));
     if (Mix_PlayChannel(channel, chunk, emitter.loop ? -1 : 0) < 0) {
         Log::Warning("sound '" + emitter.clip->path + "' does not play: " + Mix_GetError());
         _freeChannels.push_back(channel);
@@ -144,7 +152,7 @@ void SdlMixerBackend::Start(const AudioEmitter& emitter) {
     }
     if (_allPaused) {
         Mix_Pause(channel);
-        Mix_Volume(channel, MixVolume(emitter.effectiveVolume()));
+        Mix_Volume(channel, MixVolume(emitter.heardVolume()));
     }
     _voices[&emitter] = Voice{channel, false};
 }
@@ -171,6 +179,12 @@ void SdlMixerBackend::SetPaused(const AudioEmitter& emitter, bool paused) {
 void SdlMixerBackend::SetVolume(const AudioEmitter& emitter, float volume) {
     if (auto it = _voices.find(&emitter); it != _voices.end()) {
         Mix_Volume(it->second.channel, MixVolume(volume));
+    }
+}
+
+void SdlMixerBackend::SetPan(const AudioEmitter& emitter, float pan) {
+    if (auto it = _voices.find(&emitter); it != _voices.end()) {
+        Pan(it->second.channel, pan);
     }
 }
 

@@ -34,6 +34,8 @@ public:
     void Stop(const AudioEmitter& emitter) override;
     void SetPaused(const AudioEmitter& emitter, bool paused) override;
     void SetVolume(const AudioEmitter& emitter, float volume) override;
+    // SDL_mixer's panning effect with AudioBackend::PanGains.
+    void SetPan(const AudioEmitter& emitter, float pan) override;
     void SetAllPaused(bool paused) override;
 
     // Channels held by emitters between Start and Stop (one that ran out but was not stopped counts).
