@@ -4,6 +4,7 @@
 #include "engine/services/AnalyticsStandIn.h"
 #include "engine/services/CurlHttpClient.h"
 #include "engine/services/DependencyCheckStandIn.h"
+#include "engine/services/SimulatedAdNetwork.h"
 
 namespace engine {
 
@@ -16,6 +17,20 @@ std::unique_ptr<Services> DesktopServices::Create(Engine& engine, DeploymentSett
     services->SetRemoteConfig(std::make_unique<RemoteConfigStandIn>(
         services->http(), services->timer(), services->deployment().remoteConfig, options.clock));
     services->SetAnalytics(std::make_unique<AnalyticsStandIn>(options.dataDir / "analytics.jsonl"));
+
+    const DeploymentSettings& d = services->deployment();
+    SimulatedAdNetwork::Options ads;
+    ads.ads = d.ads;
+    ads.seed = options.adSeed;
+    ads.auto_close = options.autoCloseAds;
+    // The tiers follow the units when the deployment names three different ones; else the network
+    // counts the game's attempts.
+    const auto& u = d.adUnits;
+    if (!u.appOpen.empty() && !u.appOpenTier2.empty() && !u.appOpenTier3.empty() && u.appOpen != u.appOpenTier2 &&
+        u.appOpen != u.appOpenTier3 && u.appOpenTier2 != u.appOpenTier3) {
+        ads.appOpenUnits = {u.appOpen, u.appOpenTier2, u.appOpenTier3};
+    }
+    services->SetAds(std::make_unique<SimulatedAdNetwork>(engine, services->timer(), std::move(ads)));
     return services;
 }
 

@@ -166,12 +166,16 @@ std::optional<AdError> SimulatedAdNetwork::LoadOutcome(AdFormat format, const st
     bool filled = Draw() < sim.fill;
     if (format == AdFormat::AppOpen) {
         const auto& units = _options.appOpenUnits;
-        const auto tier = static_cast<std::size_t>(std::find(units.begin(), units.end(), unitId) - units.begin());
+        auto tier = static_cast<std::size_t>(std::find(units.begin(), units.end(), unitId) - units.begin());
+        if (tier == units.size()) {
+            tier = _appOpenFailStreak;
+        }
         if (!_options.ads.appOpenEnabled) {
             filled = false;
-        } else if (tier < units.size() && tier < _options.ads.appOpenTiers.size()) {
+        } else if (tier < _options.ads.appOpenTiers.size()) {
             filled = _options.ads.appOpenTiers[tier];
         }
+        _appOpenFailStreak = filled ? 0 : (_appOpenFailStreak + 1) % 3;
     }
     if (filled) {
         return std::nullopt;

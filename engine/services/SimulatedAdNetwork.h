@@ -32,7 +32,9 @@ class SimulatedAdNetwork : public AdNetwork, public FrameSystem {
 public:
     struct Options {
         AdSimulationSettings ads;
-        // The deployment's app-open units, in tier order: the tiers setting decides their loads.
+        // The deployment's app-open units, in tier order: the tiers setting decides their loads. A unit
+        // not listed (or with no list) takes the tier after the app-open loads that failed in a row
+        // since the last success, the first again after the third, as the game tries its units.
         std::vector<std::string> appOpenUnits;
         std::uint64_t seed = 1;
         // Close each full-screen ad by itself when its countdown ends (headless runs), so no run
@@ -124,6 +126,7 @@ private:
     std::vector<std::function<void()>> _initDone;
     std::array<AdNotifications, AD_FORMAT_COUNT> _notifications;
     std::array<std::size_t, AD_FORMAT_COUNT> _nextFailure{};
+    std::size_t _appOpenFailStreak = 0;
     std::map<Key, bool> _ready;
     std::map<Key, Banner> _banners;
     std::optional<Screen> _screen;
