@@ -25,10 +25,9 @@ std::unique_ptr<Services> DesktopServices::Create(Engine& engine, DeploymentSett
     ads.auto_close = options.autoCloseAds;
     // The tiers follow the units when the deployment names three different ones; else the network
     // counts the game's attempts.
-    const auto& u = d.adUnits;
-    if (!u.appOpen.empty() && !u.appOpenTier2.empty() && !u.appOpenTier3.empty() && u.appOpen != u.appOpenTier2 &&
-        u.appOpen != u.appOpenTier3 && u.appOpenTier2 != u.appOpenTier3) {
-        ads.appOpenUnits = {u.appOpen, u.appOpenTier2, u.appOpenTier3};
+    const auto tiers = d.adUnits.AppOpenTiers();
+    if (!tiers[0].empty() && tiers[0] != tiers[1] && tiers[0] != tiers[2] && tiers[1] != tiers[2]) {
+        ads.appOpenUnits = {tiers.begin(), tiers.end()};
     }
     services->SetAds(std::make_unique<SimulatedAdNetwork>(engine, services->timer(), std::move(ads)));
     return services;
