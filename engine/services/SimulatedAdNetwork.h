@@ -103,8 +103,14 @@ private:
     RealTimeTimer::Id Schedule(double seconds, std::function<void()> fn);
     void Unschedule(RealTimeTimer::Id& id);
     double Draw();
-    // Decides a load's outcome now (the chances are drawn in call order, so a run repeats).
-    std::optional<AdError> LoadOutcome(AdFormat format, const std::string& unitId);
+    struct LoadAnswer {
+        std::optional<AdError> error; // none: filled
+        double afterSeconds = 0.0;
+    };
+    // Decides a load's outcome now (the chances are drawn in call order, so a run repeats). A
+    // refused request is answered at the next frame; one the network works on, filled or not,
+    // after the format's latency.
+    LoadAnswer LoadOutcome(AdFormat format, const std::string& unitId);
     void Answer(AdFormat format, const std::optional<AdError>& error);
     void FailDisplay(AdFormat format, std::string placement, AdError error);
     void Display();
