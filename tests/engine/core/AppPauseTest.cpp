@@ -57,7 +57,10 @@ protected:
             }
         });
     }
-    ~AppPauseTest() override { Trace::SetObserver(nullptr); }
+    ~AppPauseTest() override {
+        Trace::SetObserver(nullptr);
+        world.engine.RemoveSystem(system); // it goes before the engine
+    }
 
     TestWorld world;
     RecordingSystem system;
@@ -135,13 +138,16 @@ TEST_F(AppPauseTest, AHookThatPausesAgainOnResumeGetsItsOwnPairInOrder) {
     };
     std::vector<bool> adLog;
     CreateObject("ads").AddComponent<ShowsAdOnResume>().log = &adLog;
+    Busy& after = CreateObject("after the ads").AddComponent<Busy>();
     world.engine.HoldPause(AppPause::Window);
     world.engine.ReleasePause(AppPause::Window);
     EXPECT_TRUE(world.engine.applicationPaused());
-    EXPECT_EQ(busy.pauses, (std::vector<bool>{true, false, true})) << "every component saw the resume first";
-    EXPECT_EQ(adLog, (std::vector<bool>{true, false, true}));
+    for (const std::vector<bool>* seen : {&busy.pauses, &adLog, &after.pauses}) {
+        EXPECT_EQ(*seen, (std::vector<bool>{true, false, true})) << "every component saw the resume first";
+    }
+    EXPECT_EQ(system.pauses, (std::vector<bool>{true, false, true}));
     world.engine.ReleasePause(AppPause::FullScreenAd);
-    EXPECT_EQ(busy.pauses, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(after.pauses, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(AppPauseTest, NoGameFrameRunsWhilePausedButTheRealClockAndTheQueueGoOn) {
