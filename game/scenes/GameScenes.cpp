@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIRect.h"
+#include "game/audio/AudioPlayer.h"
+#include "game/audio/SoundManager.h"
 #include "game/audio/SoundObjects.h"
 #include "game/bots/BotLoader.h"
 #include "game/bots/BotManager.h"
@@ -135,6 +137,13 @@ bool& DebugLogTools() {
     return on;
 }
 
+void AddSoundManager() {
+    engine::SceneObject& o = engine::CreateObject("SoundManager");
+    // The player first: the manager's start loads into the pool the player set up when created.
+    o.AddComponent<AudioPlayer>();
+    o.AddComponent<SoundManager>();
+}
+
 void AddNextBotManagers() {
     engine::CreateObject("MapObjectManager").AddComponent<MapObjectManager>();
 }
@@ -166,6 +175,7 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                             systems->SetNavMesh(nullptr);
                         }
                         AddGlobalGameManager(TuningAssets::Shared());
+                        AddSoundManager();
                         CreateServiceObjects();
                         CreateAdObjects(DebugLogTools());
                         AddSoundObjects();
@@ -178,12 +188,13 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                             GameData::mapId = map;
                             BuildLevelScene(name, [&name] {
                                 AddGlobalGameManager(TuningAssets::Shared());
+                                AddSoundManager();
                                 CreateServiceObjects();
                                 CreateAdObjects(DebugLogTools());
                                 AddSoundObjects();
                                 if (LevelLibrary::BuildScene(name)) {
-                                    AddNextBotManagers();
                                     engine::CreateObject("MapEventLogger").AddComponent<MapEventLogger>();
+                                    AddNextBotManagers();
                                     AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
                                     AddInterstitialInGame();
                                     AddBotLoader(TuningAssets::Shared());

@@ -4,11 +4,15 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
 
+#include "game/audio/SoundManager.h"
+#include "game/state/GameAssets.h"
+#include "support/SoundFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -59,16 +63,34 @@ bool IsAllowedErrorLine(const nlohmann::json& e) {
     return e["text"] == "Korvane Initialized!";
 }
 
-// The stdout lines of a run: JSON objects, where stderr's lines start with "[level]".
-std::vector<std::string> SummaryLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.front() == '{') {
-            lines.push_back(line);
+// The shipped deployment without the app-open ad, for runs that time the round: that ad pauses the
+// app at its first load, and the real clock goes on meanwhile. Written into `dir` with the remote
+// document it names.
+std::string NoAppOpenAdConfig(const std::filesystem::path& dir) {
+    const std::filesystem::path shipped(FACECHASE_CONFIG_FILE);
+    nlohmann::json deployment = nlohmann::json::parse(std::ifstream(shipped));
+    deployment["simulation"]["ads"]["appOpen"]["enabled"] = false;
+    std::filesystem::copy_file(shipped.parent_path() / "remote_config.json", dir / "remote_config.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(dir / "no-app-open.json") << deployment.dump();
+    return " --config " + (dir / "no-app-open.json").string();
+}
+
+// Seconds of frames run at time scale 0, from the trace's "time_scale" changes; a freeze still held
+// at the end fails the test.
+double FrozenSeconds(const std::vector<nlohmann::json>& events) {
+    double frozen = 0.0;
+    long heldAt = -1;
+    for (const auto& e : events) {
+        if (e["type"] == "time_scale" && e["scale"] == 0.0) {
+            heldAt = e["frame"].get<long>();
+        } else if (e["type"] == "time_scale" && heldAt >= 0) {
+            frozen += static_cast<double>(e["frame"].get<long>() - heldAt) / 60.0;
+            heldAt = -1;
         }
     }
-    return lines;
+    EXPECT_EQ(heldAt, -1) << "the round was left frozen";
+    return frozen;
 }
 
 int LineCount(const std::string& text) {
@@ -82,7 +104,7 @@ TEST(HeadlessRunner, EachSceneRunsAndPrintsItsSummaryAndTrace) {
     for (const char* scene : {"MainMenu", "Map3", "BackDoor", "OldSchool"}) {
         const auto trace = dir.path() / (std::string(scene) + ".jsonl");
         RunResult run = Facechase(std::string("--headless --scene ") + scene + " --seconds 2 --seed 4 --trace " +
-                            trace.string() + " --data-dir " + dir.path().string());
+                                  trace.string() + " --data-dir " + dir.path().string() + NoAppOpenAdConfig(dir.path()));
         ASSERT_EQ(run.exitCode, 0) << run.out;
         auto summary = SummaryOf(run.out);
         EXPECT_EQ(summary["scene"], scene);
@@ -93,17 +115,7 @@ TEST(HeadlessRunner, EachSceneRunsAndPrintsItsSummaryAndTrace) {
         ASSERT_FALSE(events.empty());
         // The game clock runs with the real one except while something froze the round: here only the
         // tutorial, in the first level of the fresh data folder, until the autopilot tapped it closed.
-        double frozen = 0.0;
-        long heldAt = -1;
-        for (const auto& e : events) {
-            if (e["type"] == "time_scale" && e["scale"] == 0.0) {
-                heldAt = e["frame"].get<long>();
-            } else if (e["type"] == "time_scale" && heldAt >= 0) {
-                frozen += static_cast<double>(e["frame"].get<long>() - heldAt) / 60.0;
-                heldAt = -1;
-            }
-        }
-        EXPECT_EQ(heldAt, -1) << "the tutorial was closed";
+        const double frozen = FrozenSeconds(events);
         EXPECT_EQ(frozen > 0.0, std::string(scene) == "Map3");
         EXPECT_NEAR(summary["game_seconds"].get<double>(), 2.0 - frozen, 1e-3);
         EXPECT_EQ(events[0]["type"], "scene_loaded");
@@ -158,6 +170,13 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         {"--headless --config " + (dir.path() / "missing.json").string(), "missing.json", 1},
         {"--headless --config " + (dir.path() / "broken-deployment.json").string(), "not valid JSON at line 1", 1},
         {"--headless --config " + (dir.path() / "typo-deployment.json").string(), "\"outcom\"", 1},
+        {"--headless --background-at 1", "--background-for", 2},
+        {"--headless --background-for 1", "--background-at", 2},
+        {"--headless --seconds 2 --background-at 2 --background-for 1", "--background-at", 2},
+        {"--headless --background-at -1 --background-for 1", "--background-at", 2},
+        {"--headless --background-at nan --background-for 1", "--background-at", 2},
+        {"--headless --background-at 1 --background-for 0", "--background-for", 2},
+        {"--headless --background-at 1 --background-for 100000", "--background-for", 2},
     };
     const auto trace = dir.path() / "failed.jsonl";
     for (const auto& c : cases) {
@@ -338,12 +357,17 @@ TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
     RunResult run = Facechase("--headless --scene BackDoor --rounds 2 --seconds 40 --seed 1 --trace " + trace.string() +
                               " --data-dir " + dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    const std::vector<std::string> lines = SummaryLines(run.out);
-    ASSERT_EQ(lines.size(), 2u) << run.out;
+    std::vector<nlohmann::json> summaries;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with('{')) { // the rest is stderr's log lines
+            summaries.push_back(nlohmann::json::parse(line));
+        }
+    }
+    ASSERT_EQ(summaries.size(), 2u) << run.out;
     for (int round = 1; round <= 2; ++round) {
-        const auto summary = nlohmann::json::parse(lines[static_cast<std::size_t>(round - 1)]);
-        EXPECT_EQ(summary["round"], round);
-        EXPECT_EQ(summary["frames"], 2400);
+        EXPECT_EQ(summaries[round - 1]["round"], round);
+        EXPECT_EQ(summaries[round - 1]["frames"], 2400);
     }
     // Each round loads the level and, 30 s (NORMAL's threshold) into it with no chase ended, the
     // nextbots start going for the player: the first round as the retry.
@@ -380,4 +404,98 @@ TEST(HeadlessRunner, ALevelWithANumberPastADoubleIsAFailedLoadNotAnAbort) {
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_EQ(LineCount(run.out), 1) << run.out;
     EXPECT_NE(run.out.find("Map3"), std::string::npos) << run.out;
+}
+
+namespace {
+
+// The log lines of a trace: level and text.
+std::vector<std::pair<std::string, std::string>> LogLines(const std::filesystem::path& trace) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const auto& e : ReadLines(trace)) {
+        if (e["type"] == "log") {
+            lines.emplace_back(e["level"], e["text"]);
+        }
+    }
+    return lines;
+}
+
+int Lines(const std::vector<std::pair<std::string, std::string>>& lines, const std::string& level,
+          const std::string& fragment) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
+        return l.first == level && l.second.find(fragment) != std::string::npos;
+    }));
+}
+
+} // namespace
+
+TEST(HeadlessRunner, TheSoundPoolLoadsEveryEffectWhereverTheAssetsComeFrom) {
+    TempDir dir;
+    const std::filesystem::path generated = std::filesystem::path(GameAssets::GeneratedDir()) / "streaming-assets";
+    std::map<std::string, std::vector<std::uint8_t>> all;
+    for (const std::string& name : SoundManager().EffectNames()) {
+        all["assets/" + name] = soundfiles::Read(generated / name);
+        ASSERT_FALSE(all["assets/" + name].empty()) << name;
+    }
+    ASSERT_EQ(all.size(), 23u);
+    ASSERT_TRUE(soundfiles::WriteZip(dir.path() / "full" / "main.1.facechase.obb", all));
+    ASSERT_TRUE(soundfiles::WriteZip(dir.path() / "partial" / "main.1.facechase.obb",
+                                     {{"assets/click.mp3", all.at("assets/click.mp3")}}));
+    struct Case {
+        std::string flags;
+        int loaded;
+        int loadErrors;
+        int poolErrors; // "android.media.SoundPool == null"
+    };
+    const Case cases[] = {
+        {"", 23, 0, 0},
+        {"--rounds 2", 23, 0, 0}, // the retry's scene keeps the pool
+        {"--expansion-dir " + (dir.path() / "full").string(), 23, 0, 0},
+        {"--expansion-dir " + (dir.path() / "partial").string(), 1, 22, 0},
+        {"--expansion-dir " + (dir.path() / "nothing-here").string(), 23, 0, 0}, // no file: the folder assets
+        {"--bridge none", 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const auto trace = dir.path() / "trace.jsonl";
+        RunResult run = Facechase("--headless --seconds 1 --trace-logs info --trace " + trace.string() +
+                                  " --data-dir " + dir.path().string() + " " + c.flags);
+        ASSERT_EQ(run.exitCode, 0) << c.flags << "\n" << run.out;
+        const auto lines = LogLines(trace);
+        EXPECT_EQ(Lines(lines, "info", "SoundManager: " + std::to_string(c.loaded) + " of 23 effects"), 1) << c.flags;
+        EXPECT_EQ(Lines(lines, "error", "AudioPlayer Load "), c.loadErrors) << c.flags;
+        EXPECT_EQ(Lines(lines, "error", "android.media.SoundPool == null"), c.poolErrors) << c.flags;
+        if (c.loadErrors == 0 && c.poolErrors == 0) {
+            EXPECT_EQ(Lines(lines, "error", ""), Lines(lines, "error", "Korvane Initialized!")) << c.flags;
+        }
+    }
+}
+
+TEST(HeadlessRunner, AScriptedBackgroundPausesTheAppWithNoFramesAndShowsInTheRealTime) {
+    TempDir dir;
+    const auto trace = dir.path() / "background.jsonl";
+    RunResult run = Facechase("--headless --scene Map3 --seconds 3 --seed 2 --background-at 1 --background-for 2.5 "
+                              "--trace " + trace.string() + " --data-dir " + dir.path().string() +
+                              NoAppOpenAdConfig(dir.path()));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto summary = SummaryOf(run.out);
+    EXPECT_EQ(summary["frames"], 180) << "the background comes on top of the round";
+    // Game time is the round's frames but those under the fresh device's tutorial.
+    const double tutorial = FrozenSeconds(ReadLines(trace));
+    EXPECT_GT(tutorial, 0.0);
+    EXPECT_NEAR(summary["game_seconds"].get<double>(), 3.0 - tutorial, 1e-3);
+    EXPECT_NEAR(summary["real_seconds"].get<double>(), 5.5, 1e-3);
+    EXPECT_NEAR(summary["background_seconds"].get<double>(), 2.5, 1e-3);
+
+    std::vector<nlohmann::json> pauses;
+    for (const auto& e : ReadLines(trace)) {
+        if (e["type"] == "app_pause") {
+            pauses.push_back(e);
+        }
+    }
+    ASSERT_EQ(pauses.size(), 2u);
+    EXPECT_EQ(pauses[0]["paused"], true);
+    EXPECT_EQ(pauses[0]["reason"], "background");
+    EXPECT_EQ(pauses[1]["paused"], false);
+    EXPECT_EQ(pauses[0]["frame"], 60);
+    EXPECT_EQ(pauses[1]["frame"], 60) << "no frame ran in between";
+    EXPECT_EQ(pauses[0]["t"], pauses[1]["t"]) << "nor did game time pass";
 }

@@ -22,9 +22,8 @@ done
     --screenshot "$work/shot.png" >"$work/out" 2>"$work/err" || fail "the round failed: $(cat "$work/err")"
 grep -q '"scene":"BackDoor"' "$work/out" || fail "no summary line: $(cat "$work/out")"
 [ -s "$work/shot.png" ] || fail "no screenshot"
-# The service family's success line is at error level on purpose; it is allowed by its exact text.
-! grep -vxF '[error] Korvane Initialized!' "$work/err" | grep -E '^\[(warning|error)\]' ||
-    fail "the round logged warnings or errors"
+# The services' success line is at error level on purpose; anything else is a fault.
+! grep -E '^\[(warning|error)\]' "$work/err" | grep -vxF '[error] Korvane Initialized!' || fail "the round logged warnings or errors"
 
 # The copy reads its own files, not the source tree's: breaking its deployment settings or its
 # tuning stops it, naming the file.
