@@ -73,7 +73,7 @@ void Hints(SceneObject& page, const Hint (&hints)[3]) {
         } else {
             Picture(page, {left + 0.145f, 0.61f}, 0.27f, hints[i].sprite, hints[i].tint);
         }
-        Text(page, {left, 0.24f}, {left + 0.29f, 0.46f}, hints[i].caption, 20.0f);
+        Text(page, {left, 0.24f}, {left + 0.29f, 0.46f}, hints[i].caption, 22.0f);
     }
 }
 
