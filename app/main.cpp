@@ -288,6 +288,8 @@ std::unique_ptr<engine::Services> StartServices(engine::Engine& engine, const Op
     engine::DesktopServices::Options desktop;
     desktop.dataDir = options.dataPath;
     desktop.batchMode = options.batchMode;
+    desktop.adSeed = options.seed;
+    desktop.autoCloseAds = headless;
     if (headless) {
         // Fetch times on the virtual clock from a fixed date, so a headless run repeats.
         constexpr std::int64_t START_MS = 1'704'067'200'000; // 2024-01-01 00:00:00 UTC

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -181,10 +183,13 @@ DeploymentSettings::FromJson(const nlohmann::json& document, const std::filesyst
 
     if (const auto* units = top.Find("adUnits")) {
         Reader r(*units, "\"adUnits\"", error);
-        if (!r.IsObject() || !r.OnlyKeys({"interstitial", "rewarded", "banner", "mediumRectangle", "appOpen"}) ||
+        if (!r.IsObject() ||
+            !r.OnlyKeys(
+                {"interstitial", "rewarded", "banner", "mediumRectangle", "appOpen", "appOpenTier2", "appOpenTier3"}) ||
             !r.Text("interstitial", s.adUnits.interstitial) || !r.Text("rewarded", s.adUnits.rewarded) ||
             !r.Text("banner", s.adUnits.banner) || !r.Text("mediumRectangle", s.adUnits.mediumRectangle) ||
-            !r.Text("appOpen", s.adUnits.appOpen)) {
+            !r.Text("appOpen", s.adUnits.appOpen) || !r.Text("appOpenTier2", s.adUnits.appOpenTier2) ||
+            !r.Text("appOpenTier3", s.adUnits.appOpenTier3)) {
             return std::nullopt;
         }
     }
@@ -194,9 +199,17 @@ DeploymentSettings::FromJson(const nlohmann::json& document, const std::filesyst
         return s;
     }
     Reader sim(*simulation, "\"simulation\"", error);
-    // "ads" belongs to the ad stand-ins, which read it themselves.
     if (!sim.IsObject() || !sim.OnlyKeys({"dependencyCheck", "remoteConfig", "ads"})) {
         return std::nullopt;
+    }
+    if (const auto* ads = sim.Find("ads")) {
+        std::vector<std::string> problems;
+        s.ads = ReadAdSimulationSettings(*ads, problems);
+        if (!problems.empty()) {
+            error = problems.front();
+            return std::nullopt;
+        }
+        s.noAds = s.noAds || s.ads.noAds;
     }
     s.simulation = *simulation;
     if (const auto* check = sim.Find("dependencyCheck")) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "engine/services/AdSimulationSettings.h"
 #include "engine/services/DependencyCheck.h"
 
 namespace engine {
@@ -34,7 +36,17 @@ struct DeploymentSettings {
         std::string rewarded;
         std::string banner;
         std::string mediumRectangle;
+        // The app-open units are tried in turn: appOpen first, then the two others. An empty later
+        // unit asks appOpen's again.
         std::string appOpen;
+        std::string appOpenTier2;
+        std::string appOpenTier3;
+
+        // The three app-open units in the order they are tried, an empty later one as appOpen.
+        std::array<std::string, 3> AppOpenTiers() const {
+            return {appOpen, appOpenTier2.empty() ? appOpen : appOpenTier2,
+                    appOpenTier3.empty() ? appOpen : appOpenTier3};
+        }
     } adUnits;
     bool noAds = false;
 
@@ -50,6 +62,9 @@ struct DeploymentSettings {
         RemoteConfigOutcome outcome = RemoteConfigOutcome::Success;
         double throttleSeconds = 60.0; // > 0
     } remoteConfig;
+
+    // The simulated ad network ("simulation" → "ads"). Its "noAds" also sets noAds above.
+    AdSimulationSettings ads;
 
     // The whole "simulation" object as read, for stand-ins that read their own part of it.
     nlohmann::json simulation = nlohmann::json::object();

@@ -19,6 +19,7 @@ Services::Services(Engine& engine, DeploymentSettings deployment, bool batchMode
 
 Services::~Services() {
     // The services go first (they may cancel timed calls), then the timer leaves the frame.
+    _ads.reset();
     _analytics.reset();
     _remoteConfig.reset();
     _dependencyCheck.reset();
@@ -43,6 +44,9 @@ void Services::SetRemoteConfig(std::unique_ptr<RemoteConfigService> remoteConfig
 void Services::SetAnalytics(std::unique_ptr<AnalyticsService> analytics) {
     _analytics = std::move(analytics);
 }
+void Services::SetAds(std::unique_ptr<AdNetwork> ads) {
+    _ads = std::move(ads);
+}
 
 HttpClient& Services::http() {
     assert(_http && "Services: no HTTP client installed");
@@ -59,6 +63,10 @@ RemoteConfigService& Services::remoteConfig() {
 AnalyticsService& Services::analytics() {
     assert(_analytics && "Services: no analytics service installed");
     return *_analytics;
+}
+AdNetwork& Services::ads() {
+    assert(_ads && "Services: no ad network installed");
+    return *_ads;
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/services/AdNetwork.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/DependencyCheck.h"
 #include "engine/services/DeploymentSettings.h"
@@ -33,11 +34,13 @@ public:
     void SetDependencyCheck(std::unique_ptr<DependencyCheck> check);
     void SetRemoteConfig(std::unique_ptr<RemoteConfigService> remoteConfig);
     void SetAnalytics(std::unique_ptr<AnalyticsService> analytics);
+    void SetAds(std::unique_ptr<AdNetwork> ads);
 
     HttpClient& http();
     DependencyCheck& dependencyCheck();
     RemoteConfigService& remoteConfig();
     AnalyticsService& analytics();
+    AdNetwork& ads();
 
     const DeploymentSettings& deployment() const { return _deployment; }
     bool batchMode() const { return _batchMode; }
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<DependencyCheck> _dependencyCheck;
     std::unique_ptr<RemoteConfigService> _remoteConfig;
     std::unique_ptr<AnalyticsService> _analytics;
+    std::unique_ptr<AdNetwork> _ads;
 };
 
 } // namespace engine

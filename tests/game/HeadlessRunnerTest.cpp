@@ -153,6 +153,7 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         EXPECT_EQ(LineCount(run.out), 1) << c.args << "\n" << run.out;
         EXPECT_NE(run.out.find(c.fragment), std::string::npos) << c.args << "\n" << run.out;
         EXPECT_EQ(run.out.find("see facechase --help") != std::string::npos, c.code == 2) << c.args << "\n" << run.out;
+        EXPECT_EQ(run.out.find("s3cr3t"), std::string::npos) << "a deployment secret was printed: " << run.out;
         EXPECT_FALSE(std::filesystem::exists(trace)) << c.args << ": a failed start leaves no trace file";
         EXPECT_LT(run.out.size(), 200u) << "one short line: " << run.out;
         EXPECT_EQ(run.out.find("s3cr3t"), std::string::npos) << "a deployment secret was printed: " << run.out;

@@ -18,6 +18,7 @@ FakeServices::FakeServices(Engine& engine, DeploymentSettings deployment, bool b
           Keep(services, &Services::SetDependencyCheck, std::make_unique<FakeDependencyCheck>(engine.mainThread()))),
       remoteConfig(
           Keep(services, &Services::SetRemoteConfig, std::make_unique<FakeRemoteConfigService>(engine.mainThread()))),
-      analytics(Keep(services, &Services::SetAnalytics, std::make_unique<FakeAnalyticsService>())) {}
+      analytics(Keep(services, &Services::SetAnalytics, std::make_unique<FakeAnalyticsService>())),
+      ads(Keep(services, &Services::SetAds, std::make_unique<FakeAdNetwork>(engine.mainThread()))) {}
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/services/Services.h"
+#include "engine/services/fakes/FakeAdNetwork.h"
 #include "engine/services/fakes/FakeAnalyticsService.h"
 #include "engine/services/fakes/FakeDependencyCheck.h"
 #include "engine/services/fakes/FakeHttpClient.h"
@@ -18,6 +19,7 @@ public:
     FakeDependencyCheck& dependencyCheck;
     FakeRemoteConfigService& remoteConfig;
     FakeAnalyticsService& analytics;
+    FakeAdNetwork& ads;
 };
 
 } // namespace engine
