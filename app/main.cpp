@@ -389,7 +389,8 @@ int PlayHeadless(const Options& options) {
                             {"round", round},
                             {"frames", result.frames},
                             {"game_seconds", result.gameSeconds},
-                            {"real_seconds", result.realSeconds}});
+                            {"real_seconds", result.realSeconds},
+                            {"paused_seconds", result.pausedSeconds}});
             if (options.backgroundFor > 0.0) {
                 summary["background_seconds"] = result.backgroundSeconds;
             }

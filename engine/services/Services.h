@@ -41,6 +41,8 @@ public:
     RemoteConfigService& remoteConfig();
     AnalyticsService& analytics();
     AdNetwork& ads();
+    // Whether an ad network is installed (a bundle without one runs with no ads).
+    bool hasAds() const { return _ads != nullptr; }
 
     const DeploymentSettings& deployment() const { return _deployment; }
     bool batchMode() const { return _batchMode; }

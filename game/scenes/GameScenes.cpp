@@ -24,6 +24,7 @@
 #include "game/level/WorldSystems.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
+#include "game/services/AdObjects.h"
 #include "game/services/MapEventLogger.h"
 #include "game/services/RemoteConfigSDK.h"
 #include "game/services/ServiceObjects.h"
@@ -170,6 +171,7 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                         AddGlobalGameManager(TuningAssets::Shared());
                         AddSoundManager();
                         CreateServiceObjects();
+                        CreateAdObjects(DebugLogTools());
                     }});
     for (int map = 0; map < SceneName::MAP_COUNT; ++map) {
         const std::string name(*SceneName::ForMap(map));
@@ -181,10 +183,12 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                                 AddGlobalGameManager(TuningAssets::Shared());
                                 AddSoundManager();
                                 CreateServiceObjects();
+                                CreateAdObjects(DebugLogTools());
                                 if (LevelLibrary::BuildScene(name)) {
                                     engine::CreateObject("MapEventLogger").AddComponent<MapEventLogger>();
                                     AddNextBotManagers();
                                     AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
+                                    AddInterstitialInGame();
                                     AddBotLoader(TuningAssets::Shared());
                                     AddDebugTools();
                                 }

@@ -80,7 +80,8 @@ TEST(HeadlessRunner, EachSceneRunsAndPrintsItsSummaryAndTrace) {
         EXPECT_EQ(summary["scene"], scene);
         EXPECT_EQ(summary["frames"], 120);
         EXPECT_NEAR(summary["game_seconds"].get<double>(), 2.0, 1e-3);
-        EXPECT_NEAR(summary["real_seconds"].get<double>(), 2.0, 1e-3);
+        // The virtual real clock goes on while the app is paused (behind the app-open ad, say).
+        EXPECT_NEAR(summary["real_seconds"].get<double>(), 2.0 + summary["paused_seconds"].get<double>(), 1e-3);
 
         auto events = ReadLines(trace);
         ASSERT_FALSE(events.empty());
@@ -445,7 +446,9 @@ TEST(HeadlessRunner, AScriptedBackgroundPausesTheAppWithNoFramesAndShowsInTheRea
     const auto summary = SummaryOf(run.out);
     EXPECT_EQ(summary["frames"], 180) << "the background comes on top of the round";
     EXPECT_NEAR(summary["game_seconds"].get<double>(), 3.0, 1e-3);
-    EXPECT_NEAR(summary["real_seconds"].get<double>(), 5.5, 1e-3);
+    // The background on top of the round, and any full-screen ad's own pause besides.
+    const double adPause = summary["paused_seconds"].get<double>() - summary["background_seconds"].get<double>();
+    EXPECT_NEAR(summary["real_seconds"].get<double>(), 5.5 + adPause, 1e-3);
     EXPECT_NEAR(summary["background_seconds"].get<double>(), 2.5, 1e-3);
 
     std::vector<nlohmann::json> pauses;
