@@ -412,7 +412,8 @@ int PlayHeadless(const Options& options) {
                             {"round", round},
                             {"frames", result.frames},
                             {"game_seconds", result.gameSeconds},
-                            {"real_seconds", result.realSeconds}});
+                            {"real_seconds", result.realSeconds},
+                            {"paused_seconds", result.pausedSeconds}});
             if (options.backgroundFor > 0.0) {
                 summary["background_seconds"] = result.backgroundSeconds;
             }
@@ -526,6 +527,7 @@ int main(int argc, char** argv) {
         std::find(SceneName::BUILD_LIST.begin(), SceneName::BUILD_LIST.end(), options.scene)) {
         return Fail(2, "unknown scene '" + options.scene + "' (MainMenu, Map3, BackDoor or OldSchool)");
     }
+
     std::string deploymentError;
     auto deployment = engine::DeploymentSettings::Load(options.config, deploymentError);
     if (!deployment) {

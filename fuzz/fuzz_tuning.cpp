@@ -16,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const fs::path dir = FuzzFile::Folder() / "tuning";
         fs::create_directories(dir);
         for (const auto& entry : fs::directory_iterator(FACECHASE_TUNING_DIR)) {
+            if (!entry.is_regular_file()) {
+                continue; // examples/ and the like: not read by the game
+            }
             fs::copy_file(entry.path(), dir / entry.path().filename(), fs::copy_options::overwrite_existing);
         }
         return dir;

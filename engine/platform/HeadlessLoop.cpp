@@ -23,6 +23,7 @@ HeadlessLoop::Result HeadlessLoop::Run(Engine& engine, double seconds, float fra
     long backgroundLeft = 0;
     long backgroundRun = 0;
     long otherPaused = 0;
+    long pausedTicks = 0;
     while (result.frames < frames) {
         if (!backgroundDone && result.frames >= startFrame) {
             backgroundDone = true;
@@ -42,6 +43,7 @@ HeadlessLoop::Result HeadlessLoop::Run(Engine& engine, double seconds, float fra
             break;
         }
         if (paused) {
+            ++pausedTicks;
             continue;
         }
         otherPaused = 0;
@@ -53,6 +55,7 @@ HeadlessLoop::Result HeadlessLoop::Run(Engine& engine, double seconds, float fra
     result.gameSeconds = Time::time();
     result.realSeconds = Time::realtime();
     result.backgroundSeconds = static_cast<double>(backgroundRun) * frameTime;
+    result.pausedSeconds = static_cast<double>(pausedTicks) * frameTime;
     return result;
 }
 

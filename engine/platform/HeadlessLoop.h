@@ -24,6 +24,7 @@ public:
         double gameSeconds = 0.0;
         double realSeconds = 0.0; // on the virtual clock, the background included
         double backgroundSeconds = 0.0;
+        double pausedSeconds = 0.0; // every pause: the background and full-screen ads alike
     };
 
     // A pause held by someone else (a full-screen ad) for longer than this ends the run with an
