@@ -30,12 +30,13 @@
 #include "engine/store/SettingsStore.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
-#include "engine/ui/Toggle.h"
 #include "game/bots/MapObjectManager.h"
+#include "game/hud/ToggleButtonInputUI.h"
 #include "game/player/Autopilot.h"
 #include "game/player/DistanceMeter.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
+#include "game/round/SpawnCoinController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/FloatVariable.h"
 #include "game/state/GameData.h"
@@ -137,7 +138,7 @@ void AttachAutopilot(Autopilot::Mode mode) {
     pilot.mode = mode;
     pilot.joystick = player->joystick;
     if (engine::SceneObject* run = engine::FindObject("Run Toggle")) {
-        pilot.runToggle = run->GetComponent<engine::Toggle>();
+        pilot.runToggle = run->GetComponent<ToggleButtonInputUI>();
     }
 }
 
@@ -154,6 +155,8 @@ void AddPlayerSummary(nlohmann::json& summary) {
     summary["player_health"] = player->hpSO ? player->hpSO->value : 0.0f;
     summary["player_pos"] = Vec(player->transform().position());
     summary["distance_walked"] = meter ? meter->distance : 0.0f;
+    const SpawnCoinController* coins = SpawnCoinController::instance.get();
+    summary["coins"] = coins && coins->IsCoinMode() ? nlohmann::json(coins->numCoinCollected) : nlohmann::json(nullptr);
 }
 
 // Loads one level as a round would, and prints what came of it.
@@ -362,8 +365,9 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Folder of the settings store and other app data");
     cli.add_option("--assets-dir", options.assetsDir, "Folder of the game's assets");
     cli.add_option("--levels-dir", options.levelsDir, "Folder of the level files (default: the assets' levels)");
-    cli.add_option("--autopilot", options.autopilot, "Who plays: idle, wander or flee")
-        ->check(CLI::IsMember({"idle", "wander", "flee"}));
+    cli.add_option("--autopilot", options.autopilot,
+                   "Who plays: idle, wander, flee or collect (walks to the nearest coin, then the next)")
+        ->check(CLI::IsMember({"idle", "wander", "flee", "collect"}));
     cli.add_option("--screenshot", options.screenshot,
                    "After the run, render one 1280x720 frame into this PNG file (its folders are made)");
     cli.add_option("--camera", options.camera, "The screenshot's view: fps, tps or top")

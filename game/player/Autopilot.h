@@ -11,25 +11,27 @@
 
 namespace engine {
 class Joystick;
+class SceneObject;
 class ScriptedInput;
-class Toggle;
 } // namespace engine
 
 class SC_FPSController;
+class ToggleButtonInputUI;
 
 // Plays the player for headless runs and scenario tests with the touches a person would make:
-// a thumb on the joystick, a finger dragged across the screen to turn, taps on the run toggle.
-// It never moves the player directly.
+// a thumb on the joystick, a finger dragged across the screen to turn, taps on the run button.
+// It never moves the player directly. Collect heads for the nearest coin still lying in the level,
+// then the next, until none is left.
 class Autopilot : public engine::Component {
 public:
-    enum class Mode { Idle, Wander, Flee, GoTo };
+    enum class Mode { Idle, Wander, Flee, GoTo, Collect };
 
     Mode mode = Mode::Idle;
     // Where GoTo heads; reached within `arriveDistance`.
     glm::vec3 goal{0.0f};
     float arriveDistance = 1.0f;
     engine::Ref<engine::Joystick> joystick;
-    engine::Ref<engine::Toggle> runToggle;
+    engine::Ref<ToggleButtonInputUI> runToggle;
 
     Autopilot();
     ~Autopilot() override;
@@ -38,11 +40,13 @@ public:
     void Update() override;
 
     bool arrived() const { return _arrived; }
-    // "idle", "wander" or "flee"; false for anything else.
+    // "idle", "wander", "flee" or "collect"; false for anything else.
     static bool ParseMode(std::string_view name, Mode& mode);
 
 private:
     void ChooseDestination();
+    // The nearest coin lying in the level, `avoid` only when it is the last one.
+    engine::SceneObject* NearestCoin(const engine::SceneObject* avoid) const;
     void FollowRoute(SC_FPSController& player);
     void Steer(SC_FPSController& player, glm::vec3 toward, float speed);
     void ReleaseAll();
@@ -62,4 +66,5 @@ private:
     float _stuckFor = 0.0f;
     glm::vec3 _lastPosition{0.0f};
     bool _arrived = false;
+    engine::Ref<engine::SceneObject> _coin;
 };

@@ -22,6 +22,7 @@
 #include "game/level/WorldSystems.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
+#include "game/round/CoinModeTemplate.h"
 #include "game/services/AdObjects.h"
 #include "game/services/MapEventLogger.h"
 #include "game/services/RemoteConfigSDK.h"
@@ -120,6 +121,7 @@ void WireRemoteValues(engine::SceneObject& player) {
 
 void AddRound(const LevelData& level, TuningAssets* assets) {
     WireRemoteValues(PlayerTemplate::Spawn(level, assets));
+    CoinModeTemplate::Spawn(level);
     engine::CreateObject("TimeManager").AddComponent<TimeManager>();
     AddBotManager(level);
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class AudioEmitter;
+class Material;
+} // namespace engine
+
+// The static over the picture and its hiss, stronger as a chasing nextbot closes in. The nextbots
+// report their distance every frame; with several chasers the nearest one of the frame counts,
+// whichever order they report in.
+class NoiseFX : public engine::Component {
+public:
+    float maxDistanceToShowNoise = 30.0f;
+    float minNoiseAlpha = 0.0f;
+    float maxNosieAlpha = 0.6f;
+    // The overlay's material: its "_Alpha" is the static's strength.
+    std::shared_ptr<engine::Material> material;
+
+    // The hiss on this object, silenced, and "_Alpha" 0.
+    void Awake() override;
+    // A nextbot at `distance`: the static and hiss for it, unless a nearer one reported this frame.
+    // 0 or less is as near as it gets; `maxDistanceToShowNoise` or more gives the least static and silence.
+    void SetNoise(float distance);
+
+    // The nearest distance applied this frame (while the frame lasts).
+    float lastDistance() const { return _distance; }
+
+private:
+    engine::Ref<engine::AudioEmitter> _hiss;
+    long _frame = -1;
+    float _distance = 0.0f;
+};
