@@ -399,7 +399,6 @@ int main(int argc, char** argv) {
         std::find(SceneName::BUILD_LIST.begin(), SceneName::BUILD_LIST.end(), options.scene)) {
         return Fail(2, "unknown scene '" + options.scene + "' (MainMenu, Map3, BackDoor or OldSchool)");
     }
-
     std::string deploymentError;
     auto deployment = engine::DeploymentSettings::Load(options.config, deploymentError);
     if (!deployment) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -39,6 +40,12 @@ struct DeploymentSettings {
         std::string appOpen;
         std::string appOpenTier2;
         std::string appOpenTier3;
+
+        // The three app-open units in the order they are tried, an empty later one as appOpen.
+        std::array<std::string, 3> AppOpenTiers() const {
+            return {appOpen, appOpenTier2.empty() ? appOpen : appOpenTier2,
+                    appOpenTier3.empty() ? appOpen : appOpenTier3};
+        }
     } adUnits;
     bool noAds = false;
 

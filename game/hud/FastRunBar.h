@@ -14,7 +14,7 @@ struct RemoteConfigData;
 // full when a boost begins and empties over the boost's length.
 class FastRunBar : public engine::Component {
 public:
-    // The speed-boost cell.
+    // The speed-boost cell; the level's player's when unset at start.
     FloatVariable* staminaSO = nullptr;
     engine::Ref<engine::Image> staminaFillImg;
     // The cell's value at the start of a boost: timeDoubleSpeed × 10, set at start.

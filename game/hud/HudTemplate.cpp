@@ -85,15 +85,13 @@ void HudTemplate::AddBars(SceneObject& hud, SC_FPSController& fps) {
     st.staminaSO = fps.staminaSO;
     st.staminaFillImg = stamina.fill;
     st.playerController = fps;
+}
 
-    // The boost's own group: the round UI shows it while a boost runs.
-    SceneObject& speedy = CreateObject("Speedy Effect", &hud.transform());
+void HudTemplate::AddBoostBar(SceneObject& speedyEffect) {
     BarParts boost =
-        Bar(speedy, "Speed Boost Bar", "icon_run", {0.3f, 0.85f, 1.0f, 1.0f}, BOOST_BAR_MIN, BOOST_BAR_MAX);
+        Bar(speedyEffect, "Speed Boost Bar", "icon_run", {0.3f, 0.85f, 1.0f, 1.0f}, BOOST_BAR_MIN, BOOST_BAR_MAX);
     auto& fast = boost.bar.AddComponent<FastRunBar>();
-    fast.staminaSO = fps.fastSpeedVariable;
     fast.staminaFillImg = boost.fill;
-    speedy.SetActive(false);
 }
 
 ToggleButtonInputUI& HudTemplate::AddRunButton(SceneObject& button, SC_FPSController& fps) {
@@ -111,20 +109,26 @@ ToggleButtonInputUI& HudTemplate::AddRunButton(SceneObject& button, SC_FPSContro
     return run;
 }
 
-void HudTemplate::AddScreenEffects(SC_FPSController& fps) {
+NoiseFX& HudTemplate::AddNoiseFX() {
     SceneObject& noise = CreateObject("Noise FX");
     auto& hiss = noise.AddComponent<engine::AudioEmitter>();
     hiss.clip = engine::AudioClip::Load(GameAssets::Path("sounds/sfx/static.wav"));
     hiss.loop = true;
     hiss.playOnAwake = true;
-    auto noiseMaterial = std::make_shared<engine::Material>("Noise", "Noise FX");
-    noise.AddComponent<engine::FullScreenEffect>().material = noiseMaterial;
+    hiss.volume = 0.0f;
+    // Clear from the start, whenever NoiseFX wakes (a scene build wakes it after this).
+    auto material = std::make_shared<engine::Material>("Noise", "Noise FX");
+    material->SetFloat("_Alpha", 0.0f);
+    noise.AddComponent<engine::FullScreenEffect>().material = material;
     auto& fx = noise.AddComponent<NoiseFX>();
-    fx.material = noiseMaterial;
+    fx.material = material;
     fx.maxDistanceToShowNoise = NOISE_DISTANCE;
     fx.minNoiseAlpha = 0.0f;
     fx.maxNosieAlpha = MAX_NOISE_ALPHA;
+    return fx;
+}
 
+void HudTemplate::AddDeathView(SC_FPSController& fps) {
     // The death view: shown at death, hidden on revival; a dark red wash fades in.
     if (SceneObject* die = fps.dieCamera.get()) {
         auto overlay = std::make_shared<engine::Material>("Overlay", "Dead Post Process");

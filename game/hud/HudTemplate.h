@@ -6,13 +6,14 @@ namespace engine {
 class SceneObject;
 }
 
+class NoiseFX;
 class SC_FPSController;
 class ToggleButtonInputUI;
 
-// The player's HUD bars and screen effects, added by PlayerTemplate: the health and stamina bars
-// and the speed-boost bar (in the "Speedy Effect" group, hidden until a boost shows it), the blood
-// overlay, the run button, the static noise of a chasing nextbot ("Noise FX") and the death view's
-// colour (on the player's die camera, shown at death). Call inside an ObjectBatch.
+// The HUD bars and screen effects. The player's template adds the health and stamina bars, the
+// blood overlay, the run button and the death view's colour (on the player's die camera, shown at
+// death); the round UI adds the speed-boost bar to its speed effect and keeps the static noise of a
+// chasing nextbot ("Noise FX"). Call inside an ObjectBatch.
 class HudTemplate {
 public:
     // Pixel offsets from the top-left corner: under the finger label, one row each.
@@ -28,8 +29,13 @@ public:
 
     // The blood, first, so it lies under the controls.
     static void AddBlood(engine::SceneObject& hud, SC_FPSController& fps);
+    // Health and stamina.
     static void AddBars(engine::SceneObject& hud, SC_FPSController& fps);
+    // In the group shown while a boost runs; it reads the player's boost cell.
+    static void AddBoostBar(engine::SceneObject& speedyEffect);
     // The run button on `button`, an object with its rect and picture; its on-state shows a ring.
     static ToggleButtonInputUI& AddRunButton(engine::SceneObject& button, SC_FPSController& fps);
-    static void AddScreenEffects(SC_FPSController& fps);
+    // The static over the picture and its hiss, on an object of its own.
+    static NoiseFX& AddNoiseFX();
+    static void AddDeathView(SC_FPSController& fps);
 };

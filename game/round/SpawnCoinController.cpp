@@ -9,6 +9,7 @@
 #include "engine/core/Trace.h"
 #include "engine/ui/Label.h"
 #include "game/player/SC_FPSController.h"
+#include "game/round/GameUIController.h"
 #include "game/state/GameData.h"
 
 bool SpawnCoinController::IsCoinMode() const {
@@ -90,7 +91,10 @@ void SpawnCoinController::ShowCoinCount() {
     }
 }
 
-// Hook: GameUIController::ShowWin().
-void SpawnCoinController::ShowWin() {}
+void SpawnCoinController::ShowWin() {
+    if (GameUIController* ui = GameUIController::instance.get()) {
+        ui->ShowWin();
+    }
+}
 // Hook: SimpleSoundManager::Coin().
 void SpawnCoinController::PlayCoinSound() {}

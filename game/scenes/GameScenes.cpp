@@ -23,6 +23,7 @@
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
 #include "game/round/CoinModeTemplate.h"
+#include "game/round/RoundUITemplate.h"
 #include "game/services/AdObjects.h"
 #include "game/services/MapEventLogger.h"
 #include "game/services/RemoteConfigSDK.h"
@@ -121,6 +122,7 @@ void WireRemoteValues(engine::SceneObject& player) {
 
 void AddRound(const LevelData& level, TuningAssets* assets) {
     WireRemoteValues(PlayerTemplate::Spawn(level, assets));
+    RoundUITemplate::Spawn();
     CoinModeTemplate::Spawn(level);
     engine::CreateObject("TimeManager").AddComponent<TimeManager>();
     AddBotManager(level);

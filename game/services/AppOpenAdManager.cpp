@@ -43,17 +43,10 @@ AppOpenAdManager::~AppOpenAdManager() {
 }
 
 std::array<std::string, AppOpenAdManager::TIER_COUNT> AppOpenAdManager::TierUnits() {
-    std::array<std::string, TIER_COUNT> units;
     if (engine::Services* services = engine::Services::Current()) {
-        const auto& ids = services->deployment().adUnits;
-        units = {ids.appOpen, ids.appOpenTier2, ids.appOpenTier3};
-        for (std::string& unit : units) {
-            if (unit.empty()) {
-                unit = ids.appOpen;
-            }
-        }
+        return services->deployment().adUnits.AppOpenTiers();
     }
-    return units;
+    return {};
 }
 
 void AppOpenAdManager::Subscribe(engine::AdNetwork& network) {

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/core/Time.h"
-#include "engine/core/Trace.h"
 
 TimeFreeze::TimeFreeze(TimeFreeze&& other) noexcept
     : _held(std::exchange(other._held, false)), _reason(std::move(other._reason)) {}
@@ -24,7 +23,7 @@ void TimeFreeze::Hold(std::string reason) {
     _held = true;
     _reason = std::move(reason);
     if (++_count == 1) {
-        Apply(0.0f, _reason);
+        Apply(0.0f);
     }
 }
 
@@ -34,14 +33,10 @@ void TimeFreeze::Release() {
     }
     _held = false;
     if (--_count == 0) {
-        Apply(1.0f, _reason);
+        Apply(1.0f);
     }
 }
 
-void TimeFreeze::Apply(float scale, const std::string& reason) {
-    if (engine::Time::timeScale() == scale) {
-        return;
-    }
+void TimeFreeze::Apply(float scale) {
     engine::Time::SetTimeScale(scale);
-    engine::Trace::Event("time_scale", {{"scale", scale}, {"reason", reason}});
 }

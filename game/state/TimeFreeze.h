@@ -4,7 +4,6 @@
 
 // A hold on the level's clock. The time scale is 0 while any freeze is held and back to 1 when
 // the last one is released, so one holder letting go never wakes a round another still holds.
-// Each change of the scale is traced as "time_scale" ("scale").
 //
 // Move-only; a freeze held by a component member goes with the component.
 class TimeFreeze {
@@ -16,7 +15,7 @@ public:
     TimeFreeze(const TimeFreeze&) = delete;
     TimeFreeze& operator=(const TimeFreeze&) = delete;
 
-    // Holding twice is one hold. `reason` goes into the trace ("ad", "pause", ...).
+    // Holding twice is one hold. `reason` names the holder ("ad", "pause", ...) for a debugger.
     void Hold(std::string reason);
     // Releases this freeze only; nothing when it is not held.
     void Release();
@@ -26,7 +25,7 @@ public:
     static int heldCount() { return _count; }
 
 private:
-    static void Apply(float scale, const std::string& reason);
+    static void Apply(float scale);
 
     static inline int _count = 0;
     bool _held = false;

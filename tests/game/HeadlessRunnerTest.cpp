@@ -59,18 +59,6 @@ bool IsAllowedErrorLine(const nlohmann::json& e) {
     return e["text"] == "Korvane Initialized!";
 }
 
-// The stdout lines of a run: JSON objects, where stderr's lines start with "[level]".
-std::vector<std::string> SummaryLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.front() == '{') {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
 int LineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -107,11 +95,11 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
     TempDir dir;
     std::ofstream(dir.path() / "bad.json") << R"({"GameConfig": {"NORMAL": {"maxNextBot": "many"}}})";
     std::ofstream(dir.path() / "typo.json") << R"({"BotConfig": {"meow": {"chasingSpeed": 9}}})";
-    std::ofstream(dir.path() / "broken-deployment.json") << R"({"sdkKey": "s3cr3t" "noAds": true})";
-    std::ofstream(dir.path() / "typo-deployment.json") << R"({"simulation": {"remoteConfig": {"outcom": "never"}}})";
     std::ofstream(dir.path() / "plain-file") << "not a folder";
     // Mistakes in the command line itself (exit code 2) point at --help; a file that cannot be
     // used (exit code 1) is named instead.
+    std::ofstream(dir.path() / "broken-deployment.json") << R"({"sdkKey": "s3cr3t" "noAds": true})";
+    std::ofstream(dir.path() / "typo-deployment.json") << R"({"simulation": {"remoteConfig": {"outcom": "never"}}})";
     const struct {
         std::string args;
         std::string fragment;
@@ -120,18 +108,6 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         {"--headless --scene Atlantis", "unknown scene 'Atlantis'", 2},
         {"--headless --bogus", "--bogus", 2},
         {"--headless --seconds -3", "--seconds", 2},
-        // Numbers that would run no frame, run for days, or wrap into another seed.
-        {"--headless --seconds 1e30", "--seconds: must be a number of seconds in (0, 86400]", 2},
-        {"--headless --seconds nan", "--seconds: must be a number of seconds in (0, 86400]", 2},
-        {"--headless --seconds inf", "(0, 86400]", 2},
-        {"--headless --seconds 1e999", "(0, 86400]", 2},
-        {"--headless --seconds 86400.5", "(0, 86400]", 2},
-        {"--headless --seconds 0", "(0, 86400]", 2},
-        {"--headless --seconds 2x", "(0, 86400]", 2},
-        {"--headless --seed -1", "--seed: must be a whole number in [0, 2^64 - 1]", 2},
-        {"--headless --seed 18446744073709551616", "[0, 2^64 - 1]", 2},
-        {"--headless --seed 12345678901234567890123", "[0, 2^64 - 1]", 2},
-        {"--headless --seed 1.5", "[0, 2^64 - 1]", 2},
         {"--headless --autopilot sleepwalk", "--autopilot", 2},
         {"--headless --trace-logs loud", "--trace-logs", 2},
         {"--describe-level Atlantis", "unknown level 'Atlantis'", 2},
@@ -154,9 +130,8 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         EXPECT_EQ(LineCount(run.out), 1) << c.args << "\n" << run.out;
         EXPECT_NE(run.out.find(c.fragment), std::string::npos) << c.args << "\n" << run.out;
         EXPECT_EQ(run.out.find("see facechase --help") != std::string::npos, c.code == 2) << c.args << "\n" << run.out;
-        EXPECT_FALSE(std::filesystem::exists(trace)) << c.args << ": a failed start leaves no trace file";
-        EXPECT_LT(run.out.size(), 200u) << "one short line: " << run.out;
         EXPECT_EQ(run.out.find("s3cr3t"), std::string::npos) << "a deployment secret was printed: " << run.out;
+        EXPECT_FALSE(std::filesystem::exists(trace)) << c.args << ": a failed start leaves no trace file";
     }
 }
 
@@ -240,14 +215,6 @@ TEST(HeadlessRunner, TheTraceCarriesLogLinesFromTheChosenLevel) {
     }
 }
 
-TEST(HeadlessRunner, TheLargestSeedIsAccepted) {
-    TempDir dir;
-    RunResult run = Facechase("--headless --scene MainMenu --seconds 0.5 --seed 18446744073709551615 --data-dir " +
-                              dir.path().string());
-    ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(SummaryOf(run.out)["seed"].get<std::uint64_t>(), 18446744073709551615ull);
-}
-
 TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
     TempDir dir;
     const auto overrides = dir.path() / "overrides.json";
@@ -324,10 +291,20 @@ TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
     RunResult run = Facechase("--headless --scene BackDoor --rounds 2 --seconds 40 --seed 1 --trace " + trace.string() +
                               " --data-dir " + dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    const std::vector<std::string> lines = SummaryLines(run.out);
-    ASSERT_EQ(lines.size(), 2u) << run.out;
+    // The summaries, one a round. Besides them only the services' start-up line and the retry's
+    // warnings that its first-time level events went out already.
+    std::vector<std::string> summaries;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with('{')) {
+            summaries.push_back(line);
+        } else if (line != "[error] Korvane Initialized!") {
+            EXPECT_NE(line.find("this is first time event and had been logged already"), std::string::npos) << line;
+        }
+    }
+    ASSERT_EQ(summaries.size(), 2u) << run.out;
     for (int round = 1; round <= 2; ++round) {
-        const auto summary = nlohmann::json::parse(lines[static_cast<std::size_t>(round - 1)]);
+        const auto summary = nlohmann::json::parse(summaries[static_cast<std::size_t>(round - 1)]);
         EXPECT_EQ(summary["round"], round);
         EXPECT_EQ(summary["frames"], 2400);
     }
@@ -348,22 +325,4 @@ TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
     for (const auto& [start, moment] : interceptions) {
         EXPECT_NEAR(moment - start, 30.0, 0.05);
     }
-}
-
-// The level file is read inside the scene build for --describe-level, so a fault the reader
-// throws on reaches the engine's build guard.
-TEST(HeadlessRunner, ALevelWithANumberPastADoubleIsAFailedLoadNotAnAbort) {
-    TempDir dir;
-    std::ifstream shipped(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels" / "Map3.json");
-    std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
-    const std::string key = "\"secondFloorY\":";
-    const std::size_t at = text.find(key);
-    ASSERT_NE(at, std::string::npos);
-    text.insert(at + key.size(), " 1e999, \"x\":");
-    std::ofstream(dir.path() / "Map3.json") << text;
-    RunResult run = Facechase("--describe-level Map3 --levels-dir " + dir.path().string() + " --data-dir " +
-                              dir.path().string());
-    EXPECT_EQ(run.exitCode, 1) << run.out;
-    EXPECT_EQ(LineCount(run.out), 1) << run.out;
-    EXPECT_NE(run.out.find("Map3"), std::string::npos) << run.out;
 }

@@ -10,6 +10,7 @@
 #include "game/hud/DeadPostProcess.h"
 #include "game/hud/FastRunBar.h"
 #include "game/hud/HPBar.h"
+#include "game/hud/HudTemplate.h"
 #include "game/hud/NoiseFX.h"
 #include "game/hud/RunningToggle.h"
 #include "game/hud/StaminaBar.h"
@@ -134,9 +135,10 @@ TEST(HudBars, TheBoostBarStartsFullAndIsEmptyAfterTheBoostTime) {
         RemoteConfigData remote;
         remote.timeDoubleSpeed = seconds;
         w.player->remoteConfig = &remote;
+        // The bar in a group of its own, shown as the round UI shows its speed effect.
+        SceneObject& speedy = CreateObject("Speedy", &FindObject("HUD")->transform());
+        HudTemplate::AddBoostBar(speedy);
         Named("Speed Boost Bar")->GetComponent<FastRunBar>()->remoteConfig = &remote;
-        SceneObject& speedy = *Named("Speedy Effect");
-        speedy.SetActive(true); // as the round UI does while a boost runs
         w.Begin();
         EXPECT_EQ(Fill("Speed Boost Bar"), 0.0f) << "no boost yet";
 
@@ -170,16 +172,15 @@ TEST(RunningToggle, FollowsTheRunCellEveryFrame) {
 
 namespace {
 
-// The level's static noise as the player's template builds it, with the effects volume at 0.8.
+// The level's static noise as the round's template builds it, with the effects volume at 0.8.
 class Noise : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(w.error.empty()) << w.error;
         SoundData::SetSFXVolume(0.8f);
+        fx = &HudTemplate::AddNoiseFX();
+        hiss = fx->sceneObject().GetComponent<AudioEmitter>();
         w.Begin();
-        SceneObject& o = *FindObject("Noise FX");
-        fx = o.GetComponent<NoiseFX>();
-        hiss = o.GetComponent<AudioEmitter>();
         ASSERT_TRUE(fx && hiss && fx->material);
         fx->maxDistanceToShowNoise = 20.0f;
         fx->minNoiseAlpha = 0.1f;

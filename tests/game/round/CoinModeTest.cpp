@@ -6,6 +6,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Label.h"
 #include "game/round/CoinModeTemplate.h"
+#include "game/round/GameUIController.h"
+#include "game/round/RoundUITemplate.h"
 #include "game/round/SpawnCoinController.h"
 #include "support/PlayerWorld.h"
 
@@ -23,8 +25,11 @@ public:
         for (int i = 0; i < points; ++i) {
             level.coinSpawnPoints.push_back({static_cast<float>(i % 6) * 4.0f - 10.0f, 0.0f, 10.0f + (i / 6) * 4.0f});
         }
+        ui = RoundUITemplate::Spawn().GetComponent<GameUIController>();
         controller = &CoinModeTemplate::Spawn(level);
     }
+
+    bool winShown() const { return ui->winPanel->activeSelf(); }
 
     std::vector<SceneObject*> Coins() const { return FindObjectsWithTag("Coin"); }
     std::string counter() const { return controller->txtCoinCollect->text; }
@@ -33,6 +38,7 @@ public:
     void Touch(SceneObject& coin) { w.player->OnMoverHit(*coin.GetComponent<SphereCollider>()); }
 
     PlayerWorld w;
+    GameUIController* ui = nullptr;
     SpawnCoinController* controller = nullptr;
 };
 
@@ -86,9 +92,12 @@ TEST(CoinMode, EachPickupCountsOnceAndTheTenthWins) {
         const auto events = cw.w.Events("coin_collected");
         ASSERT_EQ(static_cast<int>(events.size()), n);
         EXPECT_EQ(events.back()["count"], n);
+        EXPECT_EQ(cw.winShown(), n == 10);
         cw.w.world.Frame();
     }
     EXPECT_TRUE(cw.Coins().empty());
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the win panel holds the round";
+    EXPECT_EQ(cw.ui->OpenPanelName(), "win");
 }
 
 TEST(CoinMode, WalkingIntoACoinPicksItUp) {
@@ -119,6 +128,7 @@ TEST(CoinMode, ADeadPlayerPicksUpNothing) {
     EXPECT_EQ(cw.controller->numCoinCollected, 0);
     EXPECT_EQ(cw.counter(), "0/10");
     EXPECT_TRUE(cw.w.Events("coin_collected").empty());
+    EXPECT_FALSE(cw.winShown());
 }
 
 TEST(CoinMode, SurvivalHasNoCoinsAndShowsTheSurvivalPanelInsteadOfTheCounter) {

@@ -351,6 +351,8 @@ TEST_P(RewardedEarlyEndTest, AnAdThatEndsUnpaidNeverPaysItsHandlerLater) {
     w.ads->ShowRewardedAd("SPEED");
     GetParam().end(w.network);
     w.world.Frames(2);
+    // A reward that comes after the end (a late network) pays nothing either.
+    w.network.notifications(AdFormat::Rewarded).rewardReceived.Invoke(engine::AdReward{"late", 1});
     EXPECT_EQ(first, 0);
     EXPECT_FALSE(w.ads->OnGrantReward) << "the handler went with its show";
 

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "engine/core/Trace.h"
 #include "game/services/CheckShowInterstitialInGame.h"
 #include "game/services/RemoteConfigSDK.h"
 #include "game/state/IPlayer.h"
@@ -29,13 +27,20 @@ public:
     void OnDestroy() override { PlayerLookup::Unregister(*this); }
 };
 
+// Counts the frames that end with the round frozen.
+class FreezeWatch : public engine::Component {
+public:
+    int frozenFrames = 0;
+    void LateUpdate() override { frozenFrames += Time::timeScale() == 0.0f; }
+};
+
 class InGameInterstitialTest : public ::testing::Test {
 protected:
     void SetUp() override {
         w.LoadFullScreen();
         player = &engine::CreateObject("Player").AddComponent<StandInPlayer>();
         inGame = &engine::CreateObject("InGame").AddComponent<CheckShowInterstitialInGame>();
-        inGame->isDontDestroy = false;
+        watch = &engine::CreateObject("Watch").AddComponent<FreezeWatch>();
         w.world.Frame();
     }
     // Frames until the in-round interstitial is asked for; the play seconds counted, -1 if never.
@@ -55,6 +60,7 @@ protected:
     AdsWorld w;
     StandInPlayer* player = nullptr;
     CheckShowInterstitialInGame* inGame = nullptr;
+    FreezeWatch* watch = nullptr;
 };
 
 TEST_F(InGameInterstitialTest, AfterTheIntervalTheRoundFreezesUntilTheAdIsClosed) {
@@ -66,8 +72,10 @@ TEST_F(InGameInterstitialTest, AfterTheIntervalTheRoundFreezesUntilTheAdIsClosed
     // The ad's minutes on screen are no play time.
     w.network.Display(AdFormat::Interstitial);
     const double gameClock = Time::time();
+    const int frozen = watch->frozenFrames;
     w.world.Step(5.0f);
     EXPECT_EQ(Time::time(), gameClock);
+    EXPECT_EQ(watch->frozenFrames, frozen + 300);
     w.network.Hide(AdFormat::Interstitial);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(inGame->isShowing);
@@ -88,12 +96,7 @@ TEST_F(InGameInterstitialTest, AnAdThatCannotBeShownFreezesForNoTimeAndCostsAFul
          }},
     };
     for (const Case& c : cases) {
-        std::vector<float> scales;
-        engine::Trace::SetObserver([&](const nlohmann::json& e) {
-            if (e["type"] == "time_scale") {
-                scales.push_back(e["scale"].get<float>());
-            }
-        });
+        const int before = watch->frozenFrames;
         float played = 0.0f;
         bool prepared = false;
         while (played < 40.5f) {
@@ -104,11 +107,10 @@ TEST_F(InGameInterstitialTest, AnAdThatCannotBeShownFreezesForNoTimeAndCostsAFul
             w.world.Frame();
             played += Time::deltaTime();
         }
-        engine::Trace::SetObserver(nullptr);
         EXPECT_EQ(w.network.CountCalls("Show", AdFormat::Interstitial), 0) << c.name;
         EXPECT_FALSE(inGame->isShowing) << c.name;
         EXPECT_EQ(Time::timeScale(), 1.0f) << c.name;
-        EXPECT_EQ(scales, (std::vector<float>{0.0f, 1.0f})) << c.name << ": frozen and released in the same call";
+        EXPECT_EQ(watch->frozenFrames, before) << c.name << ": frozen and released in the same call";
         EXPECT_LT(inGame->counter, 0.6f) << c.name << ": counting from 0 again";
         inGame->counter = 0.0f;
     }
