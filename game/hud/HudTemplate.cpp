@@ -102,8 +102,8 @@ ToggleButtonInputUI& HudTemplate::AddRunButton(SceneObject& button, SC_FPSContro
     SceneObject& on = CreateObject("On", &button.transform());
     on.AddComponent<engine::UIRect>().raycastTarget = false;
     auto& ring = on.AddComponent<engine::Image>();
-    ring.sprite = "button_run";
-    ring.color = {0.35f, 1.0f, 0.45f, 0.9f};
+    ring.sprite = "ring_on";
+    ring.color = {0.35f, 1.0f, 0.45f, 1.0f};
     on.SetActive(false);
     run.onGroup = on;
     return run;

@@ -24,7 +24,7 @@ public:
     static constexpr glm::vec2 COIN_INFO_MIN{20.0f, -250.0f}, COIN_INFO_MAX{220.0f, -200.0f};
     // The static's strength runs from none at this distance to the strongest at the nextbot's touch.
     static constexpr float NOISE_DISTANCE = 25.0f;
-    static constexpr float MAX_NOISE_ALPHA = 0.65f;
+    static constexpr float MAX_NOISE_ALPHA = 0.5f;
     static constexpr float DEATH_FADE_SECONDS = 1.5f;
 
     // The blood, first, so it lies under the controls.

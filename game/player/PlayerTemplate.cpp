@@ -30,10 +30,10 @@
 #include "game/player/SC_FPSController.h"
 #include "game/player/TPSCamera.h"
 #include "game/player/TopDownCamera.h"
-#include "game/state/GameTags.h"
-#include "game/state/TuningAssets.h"
 #include "game/state/GameAssets.h"
 #include "game/state/GameLayers.h"
+#include "game/state/GameTags.h"
+#include "game/state/TuningAssets.h"
 
 using engine::CreateObject;
 using engine::SceneObject;
@@ -51,6 +51,26 @@ engine::AudioEmitter& Emitter(SceneObject& parent, const char* name, const char*
     emitter.playOnAwake = true;
     emitter.SetEnabled(false); // the movement states switch them on
     return emitter;
+}
+
+constexpr glm::vec4 DIAGNOSTIC_WHITE{1.0f, 1.0f, 1.0f, 0.9f};
+
+// A number for the curious: small, on the right of its rect.
+void DiagnosticLabel(engine::Label& label, float size) {
+    label.fontSize = size;
+    label.color = DIAGNOSTIC_WHITE;
+    label.align = engine::TextAlign::Right;
+}
+
+// What a diagnostic number is, on the left of its rect.
+void Caption(SceneObject& numberObject, const char* text) {
+    SceneObject& o = CreateObject("Caption", &numberObject.transform());
+    o.AddComponent<engine::UIRect>().raycastTarget = false;
+    auto& label = o.AddComponent<engine::Label>();
+    label.text = text;
+    label.fontSize = 14.0f;
+    label.color = DIAGNOSTIC_WHITE;
+    label.align = engine::TextAlign::Left;
 }
 
 engine::Camera& AddCamera(SceneObject& o, float fov, float depth) {
@@ -186,10 +206,15 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     engine::UIRect::AddPinned(caption, {1.0f, 1.0f}, {-360.0f, -130.0f}, {-60.0f, -90.0f}).raycastTarget = false;
     auto& captionLabel = caption.AddComponent<engine::Label>();
     captionLabel.richText = true;
+    // The two diagnostic numbers are small and named, so nobody reads them as a score.
+    DiagnosticLabel(captionLabel, 20.0f);
+    Caption(caption, "look sensitivity");
     SceneObject& finger = CreateObject("Finger Label", &hud.transform());
     engine::UIRect::AddPinned(finger, {0.0f, 1.0f}, FINGER_MIN, FINGER_MAX).raycastTarget = false;
     auto& fingerLabel = finger.AddComponent<engine::Label>();
     fingerLabel.richText = true;
+    DiagnosticLabel(fingerLabel, 16.0f);
+    Caption(finger, "touch id");
     SceneObject& blood = CreateObject("Red Alert", &hud.transform());
     auto& bloodRect = blood.AddComponent<engine::UIRect>();
     bloodRect.raycastTarget = false;

@@ -197,6 +197,12 @@ std::vector<UiArt::Sprite> UiArt::DrawAll() {
     }));
     out.push_back(Square("button_jump", 128, [](Painter& p) { TouchButton(p, Scaled(JumpArrow(), 0.6f)); }));
     out.push_back(Square("button_run", 128, [](Painter& p) { TouchButton(p, Scaled(Runner(), 0.6f)); }));
+    // The lit ring round a button that is switched on; tinted by the HUD.
+    out.push_back(Square("ring_on", 128, [](Painter& p) {
+        const Shape ring = Shape::Circle({0.5f, 0.5f}, 0.45f);
+        p.Stroke(ring, 0.09f, Hex(0xFFFFFF, 0.35f));
+        p.Stroke(ring, 0.045f, kWhite);
+    }));
     // Red at the edges, clear in the middle: laid over the whole screen when a monster is near.
     out.push_back({"red_alert",
                    [] {
@@ -232,7 +238,8 @@ std::vector<UiArt::Sprite> UiArt::DrawAll() {
                                    // Ragged edge: drips and blots from two layers of noise.
                                    const float n = Noise::Fbm(static_cast<float>(x) / 24.0f,
                                                               static_cast<float>(y) / 24.0f, 32, 16, 3, blood.seed);
-                                   const float t = std::clamp((r - blood.reach + 0.35f * (n - 0.5f)) / 0.12f, 0.0f, 1.0f);
+                                   const float t =
+                                       std::clamp((r - blood.reach + 0.35f * (n - 0.5f)) / 0.12f, 0.0f, 1.0f);
                                    const float shade = 0.35f + 0.3f * n;
                                    picture.Set(x, y, glm::vec4(shade, 0.0f, 0.01f, 0.85f * t));
                                }
