@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "game/state/PlayerLookup.h"
 #include "game/state/SoundData.h"
 
 namespace {
@@ -22,6 +23,23 @@ void NoiseFX::Awake() {
     }
     if (material) {
         material->SetFloat("_Alpha", 0.0f);
+    }
+}
+
+void NoiseFX::Start() {
+    engine::Ref<NoiseFX> self(this);
+    _onDeath = PlayerLookup::OnPlayerDie().Subscribe([self] {
+        if (NoiseFX* fx = self.get()) {
+            fx->_frame = -1; // whatever came this frame
+            fx->SetNoise(fx->maxDistanceToShowNoise);
+        }
+    });
+}
+
+void NoiseFX::OnDestroy() {
+    if (_onDeath != 0) {
+        PlayerLookup::OnPlayerDie().Unsubscribe(_onDeath);
+        _onDeath = 0;
     }
 }
 

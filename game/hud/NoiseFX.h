@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Callbacks.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -12,7 +13,7 @@ class Material;
 
 // The static over the picture and its hiss, stronger as a chasing nextbot closes in. The nextbots
 // report their distance every frame; with several chasers the nearest one of the frame counts,
-// whichever order they report in.
+// whichever order they report in. The player's death silences it, as it silences the nextbots.
 class NoiseFX : public engine::Component {
 public:
     float maxDistanceToShowNoise = 30.0f;
@@ -23,6 +24,9 @@ public:
 
     // The hiss on this object, silenced, and "_Alpha" 0.
     void Awake() override;
+    // The player's death clears the noise: the nextbots that struck last report no more.
+    void Start() override;
+    void OnDestroy() override;
     // A nextbot at `distance`: the static and hiss for it, unless a nearer one reported this frame.
     // 0 or less is as near as it gets; `maxDistanceToShowNoise` or more gives the least static and silence.
     void SetNoise(float distance);
@@ -32,6 +36,7 @@ public:
 
 private:
     engine::Ref<engine::AudioEmitter> _hiss;
+    engine::Callbacks<>::Id _onDeath = 0;
     long _frame = -1;
     float _distance = 0.0f;
 };

@@ -242,6 +242,17 @@ TEST_F(Noise, TheNearestChaserOfAFrameWinsWhateverTheOrder) {
     EXPECT_EQ(hiss->volume, 0.0f);
 }
 
+TEST_F(Noise, ThePlayersDeathClearsTheStaticAndTheHiss) {
+    w.world.Frame();
+    fx->SetNoise(2.0f);
+    ASSERT_GT(alpha(), 0.6f);
+    SceneObject& enemy = CreateObject("nextbot");
+    w.player->GetHit(1000.0f, enemy); // the strike and the death come in the frame of the last report
+    ASSERT_TRUE(w.player->IsDie());
+    EXPECT_NEAR(alpha(), 0.1f, 1e-6f);
+    EXPECT_EQ(hiss->volume, 0.0f);
+}
+
 TEST(DeadPostProcess, TheDeathViewFadesItsColourInOnceAndAgainAfterARevival) {
     PlayerWorld w;
     ASSERT_TRUE(w.error.empty()) << w.error;

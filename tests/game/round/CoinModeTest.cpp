@@ -70,6 +70,8 @@ TEST(CoinMode, TheLevelStartsWithACoinOnEachOfTenDistinctSpawnPointsOrAsManyAsTh
         EXPECT_EQ(static_cast<int>(used.size()), c.coins);
         EXPECT_EQ(cw.counter(), "0/10");
         EXPECT_TRUE(cw.counterShown());
+        EXPECT_TRUE(cw.controller->coinInfoPanel->activeSelf());
+        EXPECT_FALSE(cw.controller->survivalInfoPanel->activeSelf()) << "the survival panel is for survival only";
         EXPECT_EQ(log.Count(LogLevel::Error, "spawn points"), c.errors);
     }
 }
