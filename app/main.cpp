@@ -18,7 +18,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/AppFolders.h"
+#include "engine/platform/AppInfo.h"
+#include "engine/platform/bridge/DesktopBridge.h"
+#include "engine/platform/bridge/RegistryBridge.h"
 #include "engine/audio/sdl/SdlMixerBackend.h"
+#include "engine/audio/sdl/SdlPoolMixer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/desktop/DesktopApp.h"
@@ -36,7 +40,10 @@
 #include "game/player/DistanceMeter.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
+#include "game/round/GameUIController.h"
+#include "game/round/PanelPilot.h"
 #include "game/round/SpawnCoinController.h"
+#include "game/round/Timer.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/FloatVariable.h"
 #include "game/state/GameData.h"
@@ -63,6 +70,8 @@ struct Options {
     std::string levelsDir;
     std::string describeLevel;
     std::string autopilot = "idle";
+    std::string onDeath = "refuse";
+    std::string onEnd = "stay";
     std::string screenshot;
     std::string camera = "fps";
     bool debugTools = false;
@@ -71,26 +80,44 @@ struct Options {
     // Resolved in main.
     std::filesystem::path dataPath;
     engine::DeploymentSettings deployment;
+    std::string bridge = "desktop";
+    std::string expansionDir;
+    std::string generatedDir;
+    double backgroundAt = -1.0; // none
+    double backgroundFor = 0.0;
 };
+
+// A day: longer than anything a background test needs (the app-open ad's 4-hour expiry).
+constexpr double MAX_BACKGROUND_SECONDS = 86400.0;
+
+// The desktop app's package name and version, as the platform bridge reports them.
+constexpr const char* PACKAGE_NAME = "facechase";
+constexpr int VERSION_CODE = 1;
+// The folder of the assets the sound pool reads, in the shipped and in the generated assets.
+constexpr const char* STREAMING_ASSETS = "streaming-assets";
 
 // A headless round plays at most a day of game time: longer runs are a typo, not a test.
 constexpr double MAX_SECONDS = 86400.0;
 
 // Command-line numbers are checked as text, before CLI11 converts them: a conversion would take
-// "nan" and "1e999", and wrap "-1" or a 23-digit seed into another seed.
-CLI::Validator SecondsCheck() {
+// "nan" and "1e999", and wrap "-1" or a 23-digit seed into another seed. A number of seconds in
+// [0 or (0, `most`]; the refusal names the range, never the largest double.
+CLI::Validator SecondsCheck(bool zeroAllowed, double most) {
+    char range[64];
+    std::snprintf(range, sizeof range, "%c0, %g]", zeroAllowed ? '[' : '(', most);
+    const std::string message = std::string("must be a number of seconds in ") + range;
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [=](std::string& text) -> std::string {
             char* end = nullptr;
             errno = 0;
             const double value = std::strtod(text.c_str(), &end);
             const bool whole = !text.empty() && end == text.c_str() + text.size() && errno == 0;
-            if (!whole || !(value > 0.0 && value <= MAX_SECONDS)) {
-                return "must be a number of seconds in (0, 86400]";
+            if (!whole || !((zeroAllowed ? value >= 0.0 : value > 0.0) && value <= most)) {
+                return message;
             }
             return {};
         },
-        "SECONDS in (0, 86400]");
+        std::string("SECONDS in ") + range);
 }
 
 CLI::Validator SeedCheck() {
@@ -128,8 +155,14 @@ std::optional<engine::LogLevel> TraceLogLevel(const std::string& name) {
 
 nlohmann::json Vec(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
-// The autopilot plays the level's player through its HUD, as a person would.
-void AttachAutopilot(Autopilot::Mode mode) {
+// The autopilot plays the level's player through its HUD, as a person would, and answers the
+// round's panels as `onDeath` and `onEnd` say.
+void AttachAutopilot(Autopilot::Mode mode, PanelPilot::OnDeath onDeath, PanelPilot::OnEnd onEnd) {
+    if (GameUIController* ui = GameUIController::instance.get()) {
+        auto& panels = ui->sceneObject().AddComponent<PanelPilot>();
+        panels.onDeath = onDeath;
+        panels.onEnd = onEnd;
+    }
     SC_FPSController* player = SC_FPSController::instance.get();
     if (!player) {
         return;
@@ -146,6 +179,14 @@ void AddPlayerSummary(nlohmann::json& summary) {
     if (const MapObjectManager* registry = MapObjectManager::instance.get()) {
         summary["bots"] = registry->NumBot();
     }
+    const Timer* timer = Timer::instance.get();
+    summary["score"] = timer ? timer->Score() : 0;
+    summary["high_score"] = GameData::GetHighScore();
+    const SpawnCoinController* coins = SpawnCoinController::instance.get();
+    summary["coins"] = coins ? coins->numCoinCollected : 0;
+    const GameUIController* ui = GameUIController::instance.get();
+    const std::string panel = ui ? ui->OpenPanelName() : std::string();
+    summary["panel"] = panel.empty() ? nlohmann::json(nullptr) : nlohmann::json(panel);
     const SC_FPSController* player = SC_FPSController::instance.get();
     if (!player) {
         return;
@@ -155,17 +196,48 @@ void AddPlayerSummary(nlohmann::json& summary) {
     summary["player_health"] = player->hpSO ? player->hpSO->value : 0.0f;
     summary["player_pos"] = Vec(player->transform().position());
     summary["distance_walked"] = meter ? meter->distance : 0.0f;
-    const SpawnCoinController* coins = SpawnCoinController::instance.get();
-    summary["coins"] = coins && coins->IsCoinMode() ? nlohmann::json(coins->numCoinCollected) : nlohmann::json(nullptr);
+}
+
+// The expansion file the run's assets would come from, empty when --expansion-dir has none.
+std::filesystem::path ExpansionFile(const Options& options) {
+    if (options.expansionDir.empty()) {
+        return {};
+    }
+    const std::filesystem::path file = std::filesystem::path(options.expansionDir) /
+                                       engine::bridge::DesktopBridge::ExpansionFileName("main", VERSION_CODE, PACKAGE_NAME);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path();
+}
+
+// The platform bridge of the run, installed: the desktop classes over the streaming assets (or the
+// expansion file), sound into `mixer` (silent, recorded, when unset). None with --bridge none, so
+// the sound pool takes its no-platform path.
+std::unique_ptr<engine::bridge::RegistryBridge>
+InstallBridge(const Options& options, std::function<std::unique_ptr<engine::PoolMixer>()> mixer = nullptr) {
+    if (options.bridge == "none") {
+        return nullptr;
+    }
+    auto bridge = std::make_unique<engine::bridge::RegistryBridge>();
+    engine::bridge::DesktopBridge::Settings settings;
+    settings.assetFolders = {std::filesystem::path(options.assetsDir) / STREAMING_ASSETS,
+                             std::filesystem::path(options.generatedDir) / STREAMING_ASSETS};
+    settings.expansionFolder = options.expansionDir;
+    settings.packageName = PACKAGE_NAME;
+    settings.versionCode = VERSION_CODE;
+    settings.mixer = std::move(mixer);
+    engine::bridge::DesktopBridge::Register(*bridge, std::move(settings));
+    engine::bridge::PlatformBridge::SetCurrent(bridge.get());
+    return bridge;
 }
 
 // Loads one level as a round would, and prints what came of it.
-int DescribeLevel(const std::string& name) {
+int DescribeLevel(const Options& options, const std::string& name) {
     if (!SceneName::IsLevel(name)) {
         return Fail(2, "unknown level '" + name + "' (Map3, BackDoor or OldSchool)");
     }
     engine::Engine engine;
     WorldSystems systems(engine);
+    const auto bridge = InstallBridge(options);
     engine.scenes().SetBuildList(GameBuildList());
     const auto started = std::chrono::steady_clock::now();
     const bool loaded = engine.LoadSceneNow(name);
@@ -236,6 +308,8 @@ std::unique_ptr<engine::Services> StartServices(engine::Engine& engine, const Op
     engine::DesktopServices::Options desktop;
     desktop.dataDir = options.dataPath;
     desktop.batchMode = options.batchMode;
+    desktop.adSeed = options.seed;
+    desktop.autoCloseAds = headless;
     if (headless) {
         // Fetch times on the virtual clock from a fixed date, so a headless run repeats.
         constexpr std::int64_t START_MS = 1'704'067'200'000; // 2024-01-01 00:00:00 UTC
@@ -250,8 +324,13 @@ bool LoadRound(engine::Engine& engine, const Options& options, bool personPlays)
     engine.scenes().SetBuildList(GameBuildList());
     Autopilot::Mode mode = Autopilot::Mode::Idle;
     Autopilot::ParseMode(options.autopilot, mode);
+    PanelPilot::OnDeath onDeath = PanelPilot::OnDeath::Refuse;
+    PanelPilot::ParseOnDeath(options.onDeath, onDeath);
+    PanelPilot::OnEnd onEnd = PanelPilot::OnEnd::Stay;
+    PanelPilot::ParseOnEnd(options.onEnd, onEnd);
     if (!personPlays || mode != Autopilot::Mode::Idle) {
-        engine.scenes().sceneLoaded.Subscribe([mode](engine::Scene&) { AttachAutopilot(mode); });
+        engine.scenes().sceneLoaded.Subscribe(
+            [mode, onDeath, onEnd](engine::Scene&) { AttachAutopilot(mode, onDeath, onEnd); });
     }
     // A build that threw is a failed load too.
     return engine.LoadSceneNow(options.scene) && LevelLibrary::lastError().empty();
@@ -268,13 +347,21 @@ std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& s
         return std::nullopt;
     }
     app->input().BindKeyToButton(engine::Key::Space, "Jump");
-    std::unique_ptr<engine::AudioBackend> sound = engine::SdlMixerBackend::Create(&error);
+    std::unique_ptr<engine::SdlMixerBackend> sound = engine::SdlMixerBackend::Create(&error);
     if (!sound) {
         engine::Log::Warning("no sound device (" + error + "): playing silently");
     }
+    engine::SdlMixerBackend* device = sound.get();
     engine::Engine engine;
     auto services = StartServices(engine, options, false);
     WorldSystems systems(engine, std::move(sound));
+    // After the sound device's owner, so the pool's channels go back before the device closes.
+    const auto bridge = InstallBridge(options, [device]() -> std::unique_ptr<engine::PoolMixer> {
+        if (!device) {
+            return nullptr; // the bridge's silent mixer
+        }
+        return std::make_unique<engine::SdlPoolMixer>(*device);
+    });
     if (!LoadRound(engine, options, true)) {
         return 1;
     }
@@ -306,6 +393,7 @@ int PlayHeadless(const Options& options) {
         engine::Engine engine;
         auto services = StartServices(engine, options, true);
         WorldSystems systems(engine);
+        const auto bridge = InstallBridge(options);
         if (!LoadRound(engine, options, false)) {
             return 1;
         }
@@ -313,7 +401,9 @@ int PlayHeadless(const Options& options) {
             if (round > 1 && !engine.LoadSceneNow(options.scene)) {
                 return 1;
             }
-            const engine::HeadlessLoop::Result result = engine::HeadlessLoop::Run(engine, options.seconds);
+            const engine::BackgroundPeriod background{options.backgroundAt, options.backgroundFor};
+            const engine::HeadlessLoop::Result result =
+                engine::HeadlessLoop::Run(engine, options.seconds, 1.0f / 60.0f, nullptr, background);
             nlohmann::json summary = nlohmann::json::object();
             // Before the screenshot's extra frame, so the summary is the same with or without one.
             AddPlayerSummary(summary);
@@ -325,6 +415,9 @@ int PlayHeadless(const Options& options) {
                             {"frames", result.frames},
                             {"game_seconds", result.gameSeconds},
                             {"real_seconds", result.realSeconds}});
+            if (options.backgroundFor > 0.0) {
+                summary["background_seconds"] = result.backgroundSeconds;
+            }
             summaries.push_back(std::move(summary));
         }
         if (!options.screenshot.empty()) {
@@ -347,13 +440,14 @@ int main(int argc, char** argv) {
     const GameAssets::Folders folders = GameAssets::Locate(engine::AppFolders::ExecutableDir());
     options.assetsDir = folders.assets;
     options.config = folders.deployment;
+    options.generatedDir = folders.generated;
     CLI::App cli{"Facechase: run from the nextbots."};
     cli.set_version_flag("--version", "facechase " FACECHASE_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window at a fixed 60 frames a second");
     cli.add_option("--scene", options.scene, "Scene to load: MainMenu, Map3, BackDoor or OldSchool");
     cli.add_option("--mode", options.mode, "Game mode: survival or coin")->check(CLI::IsMember({"survival", "coin"}));
     cli.add_option("--seconds", options.seconds, "Seconds of play before the run ends, at most a day")
-        ->check(SecondsCheck());
+        ->check(SecondsCheck(false, MAX_SECONDS));
     cli.add_option("--rounds", options.rounds, "Rounds to play (1 to 1000), the level loaded again after each as a retry does")
         ->check(CLI::Range(1, 1000));
     cli.add_option("--seed", options.seed, "Seed of the run's randomness")->check(SeedCheck());
@@ -365,6 +459,12 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Folder of the settings store and other app data");
     cli.add_option("--assets-dir", options.assetsDir, "Folder of the game's assets");
     cli.add_option("--levels-dir", options.levelsDir, "Folder of the level files (default: the assets' levels)");
+    cli.add_option("--on-death", options.onDeath,
+                   "At the revival offer the autopilot refuses (default) or revives through the rewarded ad")
+        ->check(CLI::IsMember({"refuse", "revive"}));
+    cli.add_option("--on-end", options.onEnd,
+                   "At an end panel the autopilot stays (default: the run goes on frozen), retries or goes to the menu")
+        ->check(CLI::IsMember({"stay", "retry", "menu"}));
     cli.add_option("--autopilot", options.autopilot,
                    "Who plays: idle, wander, flee or collect (walks to the nearest coin, then the next)")
         ->check(CLI::IsMember({"idle", "wander", "flee", "collect"}));
@@ -372,9 +472,25 @@ int main(int argc, char** argv) {
                    "After the run, render one 1280x720 frame into this PNG file (its folders are made)");
     cli.add_option("--camera", options.camera, "The screenshot's view: fps, tps or top")
         ->check(CLI::IsMember({"fps", "tps", "top"}));
+    auto* backgroundAt =
+        cli.add_option("--background-at", options.backgroundAt,
+                       "Headless: send the app to the background this many seconds into each round")
+            ->check(SecondsCheck(true, MAX_SECONDS));
+    auto* backgroundFor =
+        cli.add_option("--background-for", options.backgroundFor,
+                       "Headless: seconds the app stays in the background (paused, no frames run); on top of --seconds")
+            ->check(SecondsCheck(false, MAX_BACKGROUND_SECONDS));
+    backgroundAt->needs(backgroundFor);
+    backgroundFor->needs(backgroundAt);
     cli.add_flag("--debug-tools", options.debugTools, "Levels also log the time scale and test-button presses");
     cli.add_option("--config", options.config, "Deployment settings file (URLs, keys, the stand-ins' simulation)");
     cli.add_flag("--batch-mode", options.batchMode, "Batch mode: the game sends no analytics (headless runs do)");
+    cli.add_option("--bridge", options.bridge,
+                   "The platform bridge the sound pool plays through: desktop (default) or none")
+        ->check(CLI::IsMember({"desktop", "none"}));
+    cli.add_option("--expansion-dir", options.expansionDir,
+                   "Folder of an expansion file (main.1.facechase.obb, a zip with the sounds under assets/) to read "
+                   "the sound pool's assets from");
     cli.add_option("--describe-level", options.describeLevel, "Load a level, print one JSON line about it, and exit");
     try {
         cli.parse(argc, argv);
@@ -383,17 +499,31 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return Fail(2, e.what());
     }
+    if (backgroundAt->count() > 0 && !(options.backgroundAt < options.seconds)) {
+        return Fail(2, "--background-at must be from 0 to before the end of the round (--seconds)");
+    }
 
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? engine::AppFolders::DefaultDataDir("facechase") : std::filesystem::path(options.dataDir);
     GameAssets::Configure(options.assetsDir, folders.generated);
+    {
+        const std::filesystem::path expansion = ExpansionFile(options);
+        std::error_code ec;
+        engine::AppInfo::SetPaths({
+            .dataPath = options.assetsDir,
+            .persistentDataPath = dataDir.string(),
+            .temporaryCachePath = (std::filesystem::temp_directory_path(ec) / "facechase").string(),
+            .streamingAssetsPath = expansion.empty() ? (std::filesystem::path(folders.generated) / STREAMING_ASSETS).string()
+                                                     : "jar:file://" + expansion.string() + "!/assets",
+        });
+    }
     DebugLogTools() = options.debugTools;
     LevelLibrary::Configure(options.levelsDir.empty() ? std::filesystem::path(options.assetsDir) / "levels"
                                                       : std::filesystem::path(options.levelsDir),
                             dataDir / "navcache");
     if (!options.describeLevel.empty()) {
-        return DescribeLevel(options.describeLevel);
+        return DescribeLevel(options, options.describeLevel);
     }
     if (SceneName::BUILD_LIST.end() ==
         std::find(SceneName::BUILD_LIST.begin(), SceneName::BUILD_LIST.end(), options.scene)) {

@@ -39,9 +39,14 @@ void AudioEmitter::Play() {
     _playing = true;
     _paused = false;
     _time = 0.0f;
-    if (AudioBackend* backend = Backend()) {
-        _sentVolume = effectiveVolume();
-        backend->Start(*this);
+    if (AudioSystem* system = AudioSystem::Current()) {
+        // The newcomer's place in the mix first, so it starts where it is heard; the cap may turn
+        // the others down as it joins.
+        system->Mix();
+        _sentVolume = heardVolume();
+        _sentPan = _pan;
+        system->backend().Start(*this);
+        system->SendMix();
     }
 }
 

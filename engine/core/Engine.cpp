@@ -18,14 +18,6 @@
 
 namespace engine {
 
-void Time::Reset() {
-    _deltaTime = _unscaledDeltaTime = _frameDeltaTime = 0.0f;
-    _time = _realtime = 0.0;
-    _timeScale = 1.0f;
-    _frameCount = 0;
-    _inFixedStep = false;
-}
-
 Engine::Engine() {
     assert(!_current && "Engine: only one engine may be current at a time");
     _current = this;
@@ -368,28 +360,87 @@ void Engine::ApplySceneLoads() {
     op->isDone = true;
 }
 
+const char* AppPauseName(AppPause reason) {
+    switch (reason) {
+    case AppPause::System:
+        return "system";
+    case AppPause::Window:
+        return "window";
+    case AppPause::Background:
+        return "background";
+    case AppPause::FullScreenAd:
+        return "ad";
+    }
+    return "unknown";
+}
+
+void Engine::HoldPause(AppPause reason) {
+    _pauseReasons |= static_cast<unsigned>(reason);
+    SettlePause(reason);
+}
+
+void Engine::ReleasePause(AppPause reason) {
+    _pauseReasons &= ~static_cast<unsigned>(reason);
+    SettlePause(reason);
+}
+
 void Engine::SetApplicationPaused(bool paused) {
-    _paused = paused;
-    std::vector<Ref<Component>> awake;
-    ForEachObject([&](SceneObject& o) {
-        if (o.activeInHierarchy()) {
-            for (const auto& c : o._components) {
-                if (c->_awoken && !c->_destroying) {
-                    awake.emplace_back(c.get());
+    if (paused) {
+        HoldPause(AppPause::System);
+    } else {
+        ReleasePause(AppPause::System);
+    }
+}
+
+void Engine::SettlePause(AppPause reason) {
+    if (_settlingPause) {
+        return; // the round of hooks running now looks again when it ends
+    }
+    _settlingPause = true;
+    while ((_pauseReasons != 0) != _paused) {
+        const bool paused = !_paused;
+        _paused = paused;
+        Trace::Event("app_pause", {{"paused", paused}, {"reason", AppPauseName(reason)}});
+        for (FrameSystem* s : std::vector<FrameSystem*>(_systems)) {
+            s->ApplicationPaused(paused);
+        }
+        std::vector<Ref<Component>> awake;
+        ForEachObject([&](SceneObject& o) {
+            if (o.activeInHierarchy()) {
+                for (const auto& c : o._components) {
+                    if (c->_awoken && !c->_destroying) {
+                        awake.emplace_back(c.get());
+                    }
                 }
             }
+        });
+        for (const Ref<Component>& ref : awake) {
+            if (Component* c = ref.get()) {
+                CallHook(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+            }
         }
-    });
-    for (const Ref<Component>& ref : awake) {
-        if (Component* c = ref.get()) {
-            CallHook(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
-        }
+    }
+    _settlingPause = false;
+}
+
+void Engine::PausedFrame(float realDeltaTime) {
+    Time::_unscaledDeltaTime = realDeltaTime;
+    Time::_frameDeltaTime = Time::_deltaTime = 0.0f;
+    Time::_realtime += realDeltaTime;
+    Time::_pausedRealtime += realDeltaTime;
+    _mainThread.Drain();
+    for (FrameSystem* s : _systems) {
+        s->PausedFrame(realDeltaTime);
     }
 }
 
 // ---- the frame ----
 
 void Engine::Frame(float realDeltaTime) {
+    if (_paused) {
+        PausedFrame(realDeltaTime);
+        return;
+    }
     ++Time::_frameCount;
     Time::_unscaledDeltaTime = realDeltaTime;
     Time::_realtime += realDeltaTime;

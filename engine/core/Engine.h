@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,24 @@ public:
     virtual void Render() {}
     // An object is about to be freed (its components already had OnDestroy).
     virtual void ObjectDestroyed(SceneObject& /*object*/) {}
+    // The app's pause begins (true) or ends (false); before the components' OnApplicationPause.
+    virtual void ApplicationPaused(bool /*paused*/) {}
+    // Instead of a frame while the app is paused: the real clock moved on by `realDeltaTime`, no
+    // game frame runs. Input commits and UI routing go on here, so a full-screen ad can be closed.
+    virtual void PausedFrame(float /*realDeltaTime*/) {}
 };
+
+// Why the app is paused. Each reason is held and released on its own; the app is paused while any
+// reason is held. Holding a held reason or releasing a free one changes nothing.
+enum class AppPause : std::uint8_t {
+    System = 1 << 0,       // the platform said so (SetApplicationPaused)
+    Window = 1 << 1,       // the window lost its focus or was minimised
+    Background = 1 << 2,   // a headless run's scripted background period
+    FullScreenAd = 1 << 3, // a full-screen advertisement covers the game
+};
+
+// The name used in the trace: "system", "window", "background" or "ad".
+const char* AppPauseName(AppPause reason);
 
 // The frame loop and the owner of every scene. One engine is current at a time; the free
 // functions below act on it.
@@ -49,8 +67,25 @@ public:
     void AddSystem(FrameSystem& system);
     void RemoveSystem(FrameSystem& system);
 
-    // Tells every awake component that the app went to the background or came back.
+    // The app's pause, as a phone app has it. While any reason is held no game frame runs: Frame
+    // only moves the real clock on (Time::realtime, not Time::unpausedRealtime), drains the
+    // main-thread queue and calls each system's PausedFrame; no physics, Start, Update, routines,
+    // delayed calls, LateUpdate, destruction or scene load. Entering the pause (the first reason
+    // held) tells the systems (ApplicationPaused, e.g. sound pauses) and then every awake component
+    // (OnApplicationPause(true)) once, with a trace event "app_pause" {"paused": true, "reason"};
+    // leaving it (the last reason released) does the same with false. A hook that holds or
+    // releases a reason meanwhile is honoured after the round of hooks has finished, as a new
+    // change. The full-screen ad layer holds AppPause::FullScreenAd while its ad is up:
+    //
+    //   engine::Engine::Current().HoldPause(engine::AppPause::FullScreenAd);    // the ad shows
+    //   ...                                        // its countdown runs in a system's PausedFrame
+    //   engine::Engine::Current().ReleasePause(engine::AppPause::FullScreenAd); // before "hidden"
+    void HoldPause(AppPause reason);
+    void ReleasePause(AppPause reason);
+    bool PauseHeld(AppPause reason) const { return (_pauseReasons & static_cast<unsigned>(reason)) != 0; }
+    // Holds or releases AppPause::System.
     void SetApplicationPaused(bool paused);
+    // The pause last told to the components.
     bool applicationPaused() const { return _paused; }
 
     // Destroys every object, the kept ones too (shutdown: before the worlds they live in go).
@@ -97,6 +132,9 @@ private:
     void ApplySceneLoads();
     void UnloadActive();
     bool BuildScene(int buildIndex);
+    void PausedFrame(float realDeltaTime);
+    // Tells systems and components until what they were told matches the reasons held.
+    void SettlePause(AppPause reason);
 
     static inline Engine* _current = nullptr;
 
@@ -113,7 +151,9 @@ private:
     std::vector<Component*> _componentDestroyQueue;
     int _batchDepth = 0;
     double _fixedAccumulator = 0.0;
+    unsigned _pauseReasons = 0;
     bool _paused = false;
+    bool _settlingPause = false;
 };
 
 // Creation hooks of the objects made while a batch lives wait until the outermost batch ends,

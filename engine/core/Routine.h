@@ -99,7 +99,7 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-// Real seconds: goes on at time scale 0.
+// Real seconds: goes on at time scale 0; stands still while the app is paused (Time::unpausedRealtime).
 struct WaitRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }

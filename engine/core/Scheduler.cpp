@@ -13,7 +13,7 @@ namespace engine {
 namespace detail {
 long CurrentFrame() { return Time::frameCount(); }
 double ScaledClock() { return Time::time(); }
-double RealClock() { return Time::realtime(); }
+double RealClock() { return Time::unpausedRealtime(); }
 } // namespace detail
 
 void Routine::await_suspend(Handle parent) {
@@ -107,7 +107,7 @@ void Scheduler::Advance(RoutineEntry& entry, Routine::Handle h, Phase phase) {
         ready = phase == Phase::Timed && frame > p.suspendedFrame && Time::time() >= p.wakeAt;
         break;
     case Routine::WaitKind::Realtime:
-        ready = phase == Phase::Timed && frame > p.suspendedFrame && Time::realtime() >= p.wakeAt;
+        ready = phase == Phase::Timed && frame > p.suspendedFrame && Time::unpausedRealtime() >= p.wakeAt;
         break;
     case Routine::WaitKind::NextFrame:
         ready = phase == Phase::Timed && frame > p.suspendedFrame;

@@ -52,6 +52,8 @@ public:
 
     // Commits the events that arrived since the last frame.
     void BeginFrame() override;
+    // While the app is paused input is still committed, for whatever is shown over the paused game.
+    void PausedFrame(float /*realDeltaTime*/) override { BeginFrame(); }
 
 private:
     friend class Input;

@@ -9,12 +9,12 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 30> LANGUAGES = {{
-    {"ar", "Arabic"},     {"bg", "Bulgarian"}, {"cs", "Czech"},      {"da", "Danish"},    {"de", "German"},
-    {"el", "Greek"},      {"en", "English"},   {"es", "Spanish"},    {"fi", "Finnish"},   {"fr", "French"},
-    {"he", "Hebrew"},     {"hi", "Hindi"},     {"hu", "Hungarian"},  {"id", "Indonesian"}, {"it", "Italian"},
-    {"ja", "Japanese"},   {"ko", "Korean"},    {"nl", "Dutch"},      {"no", "Norwegian"}, {"nb", "Norwegian"},
-    {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},   {"sv", "Swedish"},
-    {"th", "Thai"},       {"tr", "Turkish"},   {"uk", "Ukrainian"},  {"vi", "Vietnamese"}, {"zh", "Chinese"},
+    {"ar", "Arabic"},   {"bg", "Bulgarian"},  {"cs", "Czech"},     {"da", "Danish"},     {"de", "German"},
+    {"el", "Greek"},    {"en", "English"},    {"es", "Spanish"},   {"fi", "Finnish"},    {"fr", "French"},
+    {"he", "Hebrew"},   {"hi", "Hindi"},      {"hu", "Hungarian"}, {"id", "Indonesian"}, {"it", "Italian"},
+    {"ja", "Japanese"}, {"ko", "Korean"},     {"nl", "Dutch"},     {"no", "Norwegian"},  {"nb", "Norwegian"},
+    {"pl", "Polish"},   {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},    {"sv", "Swedish"},
+    {"th", "Thai"},     {"tr", "Turkish"},    {"uk", "Ukrainian"}, {"vi", "Vietnamese"}, {"zh", "Chinese"},
 }};
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "engine/services/AdSimulationSettings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -25,7 +28,7 @@ public:
         }
         const nlohmann::json& v = object[key];
         if (!v.is_boolean()) {
-            Problem(path + key, "must be true or false");
+            Problem(Name(path, key), "must be true or false");
             return;
         }
         value = v.get<bool>();
@@ -39,12 +42,12 @@ public:
         }
         const nlohmann::json& v = object[key];
         if (!v.is_number()) {
-            Problem(path + key, "must be a number");
+            Problem(Name(path, key), "must be a number");
             return;
         }
         const double d = v.get<double>();
         if (!std::isfinite(d) || d < min || (minExclusive && d == min) || d > max) {
-            Problem(path + key, "must lie in " + Range(min, max, minExclusive));
+            Problem(Name(path, key), "must lie in " + Range(min, max, minExclusive));
             return;
         }
         value = d;
@@ -56,7 +59,7 @@ public:
         }
         const nlohmann::json& v = object["failureCodes"];
         if (!v.is_array()) {
-            Problem(path + "failureCodes", "must be a list of error code names");
+            Problem(Name(path, "failureCodes"), "must be a list of error code names");
             return;
         }
         std::vector<AdErrorCode> read;
@@ -66,7 +69,7 @@ public:
                 code = ParseAdErrorCode(item.get<std::string>());
             }
             if (!code) {
-                Problem(path + "failureCodes", "holds an entry that is no error code name; skipped");
+                Problem(Name(path, "failureCodes"), "holds an entry that is no error code name; skipped");
                 continue;
             }
             read.push_back(*code);
@@ -74,7 +77,7 @@ public:
         if (!read.empty()) {
             codes = std::move(read);
         } else if (!v.empty()) {
-            Problem(path + "failureCodes", "has no known code; NoFill is used");
+            Problem(Name(path, "failureCodes"), "has no known code; NoFill is used");
         }
     }
 
@@ -84,14 +87,14 @@ public:
         }
         const nlohmann::json& v = object["tiers"];
         if (!v.is_array() || v.size() > 3) {
-            Problem(path + "tiers", "must be a list of up to three \"fail\" or \"success\"");
+            Problem(Name(path, "tiers"), "must be a list of up to three \"fail\" or \"success\"");
             return;
         }
         std::vector<bool> read;
         for (const nlohmann::json& item : v) {
             const std::string text = item.is_string() ? item.get<std::string>() : std::string();
             if (text != "fail" && text != "success") {
-                Problem(path + "tiers", "must be a list of up to three \"fail\" or \"success\"");
+                Problem(Name(path, "tiers"), "must be a list of up to three \"fail\" or \"success\"");
                 return;
             }
             read.push_back(text == "success");
@@ -104,13 +107,26 @@ public:
             return false;
         }
         if (!object[key].is_object()) {
-            Problem(path + key, "must be an object");
+            Problem(Name(path, key), "must be an object");
             return false;
         }
         return true;
     }
 
-    void Problem(const std::string& key, const std::string& what) { _problems.push_back("\"" + key + "\" " + what); }
+    // `path` is where the key sits: "\"simulation\".\"ads\"".
+    static std::string Name(const std::string& path, std::string_view key) {
+        return path + ".\"" + std::string(key) + "\"";
+    }
+    void Problem(const std::string& name, const std::string& what) { _problems.push_back(name + " " + what); }
+
+    void OnlyKeys(const nlohmann::json& object, const std::string& path,
+                  std::initializer_list<std::string_view> known) {
+        for (const auto& [key, value] : object.items()) {
+            if (std::find(known.begin(), known.end(), key) == known.end()) {
+                _problems.push_back("unknown key " + Name(path, key));
+            }
+        }
+    }
 
 private:
     static std::string Format(double d) {
@@ -132,11 +148,12 @@ private:
 AdSimulationSettings ReadAdSimulationSettings(const nlohmann::json& ads, std::vector<std::string>& problems) {
     AdSimulationSettings settings;
     Reader read(problems);
-    const std::string root = "simulation.ads.";
+    const std::string root = "\"simulation\".\"ads\"";
     if (!ads.is_object()) {
-        read.Problem("simulation.ads", "must be an object; the defaults are used");
+        read.Problem(root, "must be an object; the defaults are used");
         return settings;
     }
+    read.OnlyKeys(ads, root, {"noAds", "initializeSeconds", "interstitial", "rewarded", "banner", "appOpen"});
     read.Bool(ads, root, "noAds", settings.noAds);
     read.Number(ads, root, "initializeSeconds", settings.initializeSeconds, 0.0, 600.0);
     for (const auto& [format, key] : FORMAT_KEYS) {
@@ -144,8 +161,16 @@ AdSimulationSettings ReadAdSimulationSettings(const nlohmann::json& ads, std::ve
             continue;
         }
         const nlohmann::json& o = ads[key];
-        const std::string path = root + key + ".";
+        const std::string path = Reader::Name(root, key);
         AdFormatSimulation& f = settings.of(format);
+        if (format == AdFormat::AppOpen) {
+            read.OnlyKeys(o, path,
+                          {"fill", "loadSeconds", "failureCodes", "displayFailure", "closeAfterSeconds", "earlyClose",
+                           "enabled", "tiers"});
+        } else {
+            read.OnlyKeys(o, path,
+                          {"fill", "loadSeconds", "failureCodes", "displayFailure", "closeAfterSeconds", "earlyClose"});
+        }
         read.Number(o, path, "fill", f.fill, 0.0, 1.0);
         read.Number(o, path, "loadSeconds", f.loadSeconds, 0.0, 600.0);
         read.Codes(o, path, f.failureCodes);

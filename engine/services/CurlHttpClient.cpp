@@ -63,6 +63,25 @@ HttpResult Finish(Transfer& t, CURLcode code) {
     return result;
 }
 
+CURL* Configure(Transfer& transfer) {
+    Transfer* t = &transfer;
+    CURL* easy = curl_easy_init();
+    t->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(t->options.connectTimeoutSeconds));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(t->options.totalTimeoutSeconds));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->options.maxBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
+    return easy;
+}
+
 std::once_flag curlStarted;
 
 } // namespace
@@ -97,20 +116,7 @@ struct CurlHttpClient::Worker {
     }
 
     void Start(std::unique_ptr<Transfer> t) {
-        CURL* easy = curl_easy_init();
-        t->easy = easy;
-        curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(t->options.connectTimeoutSeconds));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(t->options.totalTimeoutSeconds));
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->options.maxBodyBytes));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
+        CURL* easy = Configure(*t);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
         curl_multi_add_handle(multi, easy);
         running.push_back(std::move(t));
@@ -168,6 +174,15 @@ void CurlHttpClient::Get(std::string url, HttpOptions options, Done done) {
     t->url = std::move(url);
     t->options = options;
     t->done = std::move(done);
+    if (t->url.starts_with("file://")) {
+        // A local file is read at once, so a headless run that reads one repeats exactly; the
+        // completion still waits for the main-thread queue.
+        CURL* easy = Configure(*t);
+        HttpResult result = Finish(*t, curl_easy_perform(easy));
+        curl_easy_cleanup(easy);
+        _worker->Post(*t, std::move(result));
+        return;
+    }
     {
         std::lock_guard lock(_worker->mutex);
         _worker->incoming.push_back(std::move(t));

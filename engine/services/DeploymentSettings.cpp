@@ -7,7 +7,9 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -197,9 +199,17 @@ DeploymentSettings::FromJson(const nlohmann::json& document, const std::filesyst
         return s;
     }
     Reader sim(*simulation, "\"simulation\"", error);
-    // "ads" belongs to the ad stand-ins, which read it themselves.
     if (!sim.IsObject() || !sim.OnlyKeys({"dependencyCheck", "remoteConfig", "ads"})) {
         return std::nullopt;
+    }
+    if (const auto* ads = sim.Find("ads")) {
+        std::vector<std::string> problems;
+        s.ads = ReadAdSimulationSettings(*ads, problems);
+        if (!problems.empty()) {
+            error = problems.front();
+            return std::nullopt;
+        }
+        s.noAds = s.noAds || s.ads.noAds;
     }
     s.simulation = *simulation;
     if (const auto* check = sim.Find("dependencyCheck")) {

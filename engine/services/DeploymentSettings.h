@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/services/AdSimulationSettings.h"
 #include "engine/services/DependencyCheck.h"
 
 namespace engine {
@@ -61,6 +62,9 @@ struct DeploymentSettings {
         RemoteConfigOutcome outcome = RemoteConfigOutcome::Success;
         double throttleSeconds = 60.0; // > 0
     } remoteConfig;
+
+    // The simulated ad network ("simulation" → "ads"). Its "noAds" also sets noAds above.
+    AdSimulationSettings ads;
 
     // The whole "simulation" object as read, for stand-ins that read their own part of it.
     nlohmann::json simulation = nlohmann::json::object();

@@ -9,7 +9,7 @@
 namespace engine {
 
 // Calls after a delay on the engine's real clock (virtual in headless runs), so they go on while
-// the game is frozen. Runs its due calls at the start of a frame, on the main thread.
+// the game is frozen or the app paused. Runs its due calls at the start of a frame, on the main thread.
 class RealTimeTimer : public FrameSystem {
 public:
     using Id = std::uint64_t;
@@ -21,6 +21,8 @@ public:
     std::size_t pending() const { return _calls.size(); }
 
     void BeginFrame() override;
+    // Real time goes on while the app is paused, and so do the calls.
+    void PausedFrame(float /*realDeltaTime*/) override { BeginFrame(); }
 
 private:
     struct Call {

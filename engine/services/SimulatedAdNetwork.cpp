@@ -155,30 +155,34 @@ void SimulatedAdNetwork::Initialize(std::function<void()> done) {
     });
 }
 
-std::optional<AdError> SimulatedAdNetwork::LoadOutcome(AdFormat format, const std::string& unitId) {
+SimulatedAdNetwork::LoadAnswer SimulatedAdNetwork::LoadOutcome(AdFormat format, const std::string& unitId) {
     if (!_initialized) {
-        return ErrorOf(AdErrorCode::NotInitialized);
+        return {ErrorOf(AdErrorCode::NotInitialized), 0.0};
     }
     if (unitId.empty()) {
-        return ErrorOf(AdErrorCode::InvalidRequest);
+        return {ErrorOf(AdErrorCode::InvalidRequest), 0.0};
     }
     const AdFormatSimulation& sim = _options.ads.of(format);
     bool filled = Draw() < sim.fill;
     if (format == AdFormat::AppOpen) {
         const auto& units = _options.appOpenUnits;
-        const auto tier = static_cast<std::size_t>(std::find(units.begin(), units.end(), unitId) - units.begin());
+        auto tier = static_cast<std::size_t>(std::find(units.begin(), units.end(), unitId) - units.begin());
+        if (tier == units.size()) {
+            tier = _appOpenFailStreak;
+        }
         if (!_options.ads.appOpenEnabled) {
             filled = false;
-        } else if (tier < units.size() && tier < _options.ads.appOpenTiers.size()) {
+        } else if (tier < _options.ads.appOpenTiers.size()) {
             filled = _options.ads.appOpenTiers[tier];
         }
+        _appOpenFailStreak = filled ? 0 : (_appOpenFailStreak + 1) % 3;
     }
     if (filled) {
-        return std::nullopt;
+        return {std::nullopt, sim.loadSeconds};
     }
     const auto& codes = sim.failureCodes;
     const AdErrorCode code = codes.empty() ? AdErrorCode::NoFill : codes[_nextFailure[Index(format)]++ % codes.size()];
-    return ErrorOf(code);
+    return {ErrorOf(code), sim.loadSeconds};
 }
 
 void SimulatedAdNetwork::Answer(AdFormat format, const std::optional<AdError>& error) {
@@ -203,18 +207,14 @@ void SimulatedAdNetwork::Load(AdFormat format, std::string unitId) {
         Schedule(0.0, [this, format] { Answer(format, std::nullopt); });
         return;
     }
-    std::optional<AdError> outcome = LoadOutcome(format, unitId);
-    // A refused request is answered at once (the next frame); a real one takes its latency.
-    const double latency =
-        outcome && (outcome->code == AdErrorCode::NotInitialized || outcome->code == AdErrorCode::InvalidRequest)
-            ? 0.0
-            : _options.ads.of(format).loadSeconds;
-    Schedule(latency, [this, format, key = Key{format, std::move(unitId)}, outcome = std::move(outcome)] {
-        if (!outcome) {
-            _ready[key] = true;
-        }
-        Answer(format, outcome);
-    });
+    LoadAnswer answer = LoadOutcome(format, unitId);
+    Schedule(answer.afterSeconds,
+             [this, format, key = Key{format, std::move(unitId)}, outcome = std::move(answer.error)] {
+                 if (!outcome) {
+                     _ready[key] = true;
+                 }
+                 Answer(format, outcome);
+             });
 }
 
 bool SimulatedAdNetwork::IsReady(AdFormat format, std::string_view unitId) const {
@@ -332,12 +332,10 @@ void SimulatedAdNetwork::Close() {
 }
 
 void SimulatedAdNetwork::HoldAppPause(bool hold) {
-    if (hold && !_holdsPause && !_engine.applicationPaused()) {
-        _holdsPause = true;
-        _engine.SetApplicationPaused(true);
-    } else if (!hold && _holdsPause) {
-        _holdsPause = false;
-        _engine.SetApplicationPaused(false);
+    if (hold) {
+        _engine.HoldPause(AppPause::FullScreenAd);
+    } else {
+        _engine.ReleasePause(AppPause::FullScreenAd);
     }
 }
 
@@ -364,15 +362,14 @@ void SimulatedAdNetwork::CreateBanner(AdFormat format, std::string unitId, AdPos
     }
     Key key{format, unitId};
     _banners[key].position = position;
-    std::optional<AdError> outcome = LoadOutcome(format, unitId);
-    Schedule(outcome ? 0.0 : _options.ads.of(format).loadSeconds,
-             [this, format, key = std::move(key), outcome = std::move(outcome)] {
-                 if (!outcome) {
-                     _banners[key].loaded = true;
-                 }
-                 Answer(format, outcome);
-                 RefreshBanner(format);
-             });
+    LoadAnswer answer = LoadOutcome(format, unitId);
+    Schedule(answer.afterSeconds, [this, format, key = std::move(key), outcome = std::move(answer.error)] {
+        if (!outcome) {
+            _banners[key].loaded = true;
+        }
+        Answer(format, outcome);
+        RefreshBanner(format);
+    });
 }
 
 void SimulatedAdNetwork::SetBannerWidth(AdFormat format, std::string_view unitId, float width) {

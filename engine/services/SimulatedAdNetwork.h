@@ -32,7 +32,9 @@ class SimulatedAdNetwork : public AdNetwork, public FrameSystem {
 public:
     struct Options {
         AdSimulationSettings ads;
-        // The deployment's app-open units, in tier order: the tiers setting decides their loads.
+        // The deployment's app-open units, in tier order: the tiers setting decides their loads. A unit
+        // not listed (or with no list) takes the tier after the app-open loads that failed in a row
+        // since the last success, the first again after the third, as the game tries its units.
         std::vector<std::string> appOpenUnits;
         std::uint64_t seed = 1;
         // Close each full-screen ad by itself when its countdown ends (headless runs), so no run
@@ -63,6 +65,8 @@ public:
     void HideBanner(AdFormat format, std::string_view unitId) override;
 
     void BeginFrame() override;
+    // The ad is up while the app is paused: its countdown and Escape go on.
+    void PausedFrame(float /*realDeltaTime*/) override { BeginFrame(); }
 
     // The player's close (the close button, Escape): the ad on screen closes at the next frame, if
     // it may be closed now. False when nothing is on screen, it may not be closed yet, or a close is
@@ -99,8 +103,14 @@ private:
     RealTimeTimer::Id Schedule(double seconds, std::function<void()> fn);
     void Unschedule(RealTimeTimer::Id& id);
     double Draw();
-    // Decides a load's outcome now (the chances are drawn in call order, so a run repeats).
-    std::optional<AdError> LoadOutcome(AdFormat format, const std::string& unitId);
+    struct LoadAnswer {
+        std::optional<AdError> error; // none: filled
+        double afterSeconds = 0.0;
+    };
+    // Decides a load's outcome now (the chances are drawn in call order, so a run repeats). A
+    // refused request is answered at the next frame; one the network works on, filled or not,
+    // after the format's latency.
+    LoadAnswer LoadOutcome(AdFormat format, const std::string& unitId);
     void Answer(AdFormat format, const std::optional<AdError>& error);
     void FailDisplay(AdFormat format, std::string placement, AdError error);
     void Display();
@@ -122,10 +132,10 @@ private:
     std::vector<std::function<void()>> _initDone;
     std::array<AdNotifications, AD_FORMAT_COUNT> _notifications;
     std::array<std::size_t, AD_FORMAT_COUNT> _nextFailure{};
+    std::size_t _appOpenFailStreak = 0;
     std::map<Key, bool> _ready;
     std::map<Key, Banner> _banners;
     std::optional<Screen> _screen;
-    bool _holdsPause = false;
     AdPlaceholder _placeholder;
 };
 

@@ -45,6 +45,9 @@ public:
     static bool TouchBeganOverUI(int fingerId);
 
     void BeginFrame() override;
+    // Widgets take touches while the app is paused too (a full-screen ad's close button); what the
+    // ad covers gets none, since the ad's canvas lies on top.
+    void PausedFrame(float /*realDeltaTime*/) override { BeginFrame(); }
 
 private:
     struct Hit {

@@ -34,8 +34,13 @@ engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot
     face.material = SharedMaterial();
     face.size = glm::vec2(FACE_SIZE);
 
-    // The monster's clip comes with its record; BotAudioPlayer starts and stops it.
-    bot.AddComponent<engine::AudioEmitter>().loop = true;
+    // The monster's clip comes with its record; BotAudioPlayer starts and stops it. The voice is
+    // heard from the player's side and fades with distance; whether it plays at all is still the
+    // player's distance rule in BotAudioPlayer.
+    auto& voice = bot.AddComponent<engine::AudioEmitter>();
+    voice.loop = true;
+    voice.positional = true;
+    voice.minDistance = VOICE_FULL_DISTANCE;
     bot.AddComponent<BotAudioPlayer>();
 
     auto& controller = bot.AddComponent<BaseBotController>();

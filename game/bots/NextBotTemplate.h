@@ -22,6 +22,8 @@ public:
 
     // The face is a square picture as tall as the body.
     static constexpr float FACE_SIZE = 2.2f;
+    // The voice is at full volume this near, and halves with each doubling of the distance beyond.
+    static constexpr float VOICE_FULL_DISTANCE = 2.0f;
 
     static engine::SceneObject& Spawn(glm::vec3 position, bool isRandomBot = false);
 

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/render/Camera.h"
@@ -97,6 +98,8 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     knock.pushForce = 20.0f;
     knock.decayRate = 5.0f;
     player.AddComponent<DistanceMeter>();
+    // The nextbots' voices are heard from the body, whichever camera shows the round.
+    player.AddComponent<engine::AudioListener>();
     auto& fps = player.AddComponent<SC_FPSController>();
 
     // First-person rig: pivot (tilts) > camera rig (animated sway) > camera (zoom and bob) > torch.

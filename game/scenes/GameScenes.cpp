@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIRect.h"
+#include "game/audio/AudioPlayer.h"
+#include "game/audio/SoundManager.h"
 #include "game/bots/BotLoader.h"
 #include "game/bots/BotManager.h"
 #include "game/bots/CheatButton.h"
@@ -133,6 +135,13 @@ bool& DebugLogTools() {
     return on;
 }
 
+void AddSoundManager() {
+    engine::SceneObject& o = engine::CreateObject("SoundManager");
+    // The player first: the manager's start loads into the pool the player set up when created.
+    o.AddComponent<AudioPlayer>();
+    o.AddComponent<SoundManager>();
+}
+
 void AddNextBotManagers() {
     engine::CreateObject("MapObjectManager").AddComponent<MapObjectManager>();
 }
@@ -164,6 +173,7 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                             systems->SetNavMesh(nullptr);
                         }
                         AddGlobalGameManager(TuningAssets::Shared());
+                        AddSoundManager();
                         CreateServiceObjects();
                         CreateAdObjects(DebugLogTools());
                     }});
@@ -175,11 +185,12 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                             GameData::mapId = map;
                             BuildLevelScene(name, [&name] {
                                 AddGlobalGameManager(TuningAssets::Shared());
+                                AddSoundManager();
                                 CreateServiceObjects();
                                 CreateAdObjects(DebugLogTools());
                                 if (LevelLibrary::BuildScene(name)) {
-                                    AddNextBotManagers();
                                     engine::CreateObject("MapEventLogger").AddComponent<MapEventLogger>();
+                                    AddNextBotManagers();
                                     AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
                                     AddInterstitialInGame();
                                     AddBotLoader(TuningAssets::Shared());

@@ -19,6 +19,10 @@ void BuildLevelScene(const std::string& name, const std::function<void()>& build
 // The game manager every scene carries, wired to the tuning records.
 void AddGlobalGameManager(TuningAssets* assets);
 
+// The sound pool player and the named-effect manager on one object. Every scene carries them; the
+// first pair lives for the whole run and later copies remove themselves.
+void AddSoundManager();
+
 // A level round's parts, in the order they start: the player, whose first start step fixes the
 // round's difficulty, then the round UI and its clock (which read it), the interception clock and
 // the spawner, which read its record. Starts

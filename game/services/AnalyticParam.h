@@ -30,16 +30,15 @@ public:
 
     AnalyticValue() = default;
     template <std::integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-    AnalyticValue(I value) : _value(static_cast<std::int64_t>(value)) {}
+    requires(!std::same_as<I, bool> && !std::same_as<I, char>) AnalyticValue(I value)
+        : _value(static_cast<std::int64_t>(value)) {}
     template <std::floating_point F> AnalyticValue(F value) : _value(static_cast<double>(value)) {}
     AnalyticValue(bool value) : _value(std::string(value ? "True" : "False")) {}
     AnalyticValue(std::string value) : _value(std::move(value)) {}
     AnalyticValue(std::string_view value) : _value(std::string(value)) {}
     AnalyticValue(const char* value) : _value(value ? Kind(std::string(value)) : Kind()) {}
     template <typename E>
-        requires std::is_enum_v<E>
-    AnalyticValue(E value) : _value(std::string(EnumName(value))) {}
+    requires std::is_enum_v<E> AnalyticValue(E value) : _value(std::string(EnumName(value))) {}
 
     bool missing() const { return std::holds_alternative<std::monostate>(_value); }
     const Kind& value() const { return _value; }

@@ -73,9 +73,8 @@ void CoreAnalytic::LogEvent(bool checkOnlyFirstTime, std::string_view eventName,
                                  " log cancelled, this is first time event and had been logged already");
             return;
         }
-        const bool waiting = std::any_of(queueData.begin(), queueData.end(), [&](const QueuedEvent& e) {
-            return e.remember && e.name == eventName;
-        });
+        const bool waiting = std::any_of(queueData.begin(), queueData.end(),
+                                         [&](const QueuedEvent& e) { return e.remember && e.name == eventName; });
         if (waiting) {
             engine::Log::Warning("Event " + std::string(eventName) +
                                  " log cancelled, this is first time event and is already waiting to be sent");

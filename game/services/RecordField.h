@@ -72,7 +72,9 @@ template <typename T> struct RecordField {
 
 // A record type with a field table.
 template <typename T>
-concept RemoteRecord = requires { std::span<const RecordField<T>>(T::Fields()); };
+concept RemoteRecord = requires {
+    std::span<const RecordField<T>>(T::Fields());
+};
 
 // The fields that one read took and refused, by name.
 struct RecordReadReport {
@@ -162,28 +164,40 @@ template <auto M> using ValueOf = typename MemberOf<decltype(M)>::Value;
 // Field builders: `FloatField<&Record::speed>("speed", {.min = 0, .minOpen = true})`.
 template <auto M> RecordField<record_field::ClassOf<M>> TextField(std::string_view name, FieldLimits limits = {}) {
     using C = record_field::ClassOf<M>;
-    return {name, RecordFieldType::Text, limits, [](const C& r) { return nlohmann::json(r.*M); },
+    return {name,
+            RecordFieldType::Text,
+            limits,
+            [](const C& r) { return nlohmann::json(r.*M); },
             [](const C& r) { return nlohmann::ordered_json(r.*M); },
             [](C& r, const nlohmann::json& v, const FieldLimits& l) { return record_field::TakeText(r.*M, v, l); }};
 }
 
 template <auto M> RecordField<record_field::ClassOf<M>> FloatField(std::string_view name, FieldLimits limits = {}) {
     using C = record_field::ClassOf<M>;
-    return {name, RecordFieldType::Float, limits, [](const C& r) { return nlohmann::json(r.*M); },
+    return {name,
+            RecordFieldType::Float,
+            limits,
+            [](const C& r) { return nlohmann::json(r.*M); },
             [](const C& r) { return nlohmann::ordered_json(RecordJson::ShortestDouble(r.*M)); },
             [](C& r, const nlohmann::json& v, const FieldLimits& l) { return record_field::TakeFloat(r.*M, v, l); }};
 }
 
 template <auto M> RecordField<record_field::ClassOf<M>> Int32Field(std::string_view name, FieldLimits limits = {}) {
     using C = record_field::ClassOf<M>;
-    return {name, RecordFieldType::Int32, limits, [](const C& r) { return nlohmann::json(r.*M); },
+    return {name,
+            RecordFieldType::Int32,
+            limits,
+            [](const C& r) { return nlohmann::json(r.*M); },
             [](const C& r) { return nlohmann::ordered_json(r.*M); },
             [](C& r, const nlohmann::json& v, const FieldLimits& l) { return record_field::TakeInt32(r.*M, v, l); }};
 }
 
 template <auto M> RecordField<record_field::ClassOf<M>> BoolField(std::string_view name) {
     using C = record_field::ClassOf<M>;
-    return {name, RecordFieldType::Bool, {}, [](const C& r) { return nlohmann::json(r.*M); },
+    return {name,
+            RecordFieldType::Bool,
+            {},
+            [](const C& r) { return nlohmann::json(r.*M); },
             [](const C& r) { return nlohmann::ordered_json(r.*M); },
             [](C& r, const nlohmann::json& v, const FieldLimits&) { return record_field::TakeBool(r.*M, v); }};
 }
@@ -192,7 +206,10 @@ std::string ColourJsonText(const glm::vec4& colour);
 
 template <auto M> RecordField<record_field::ClassOf<M>> ColourField(std::string_view name) {
     using C = record_field::ClassOf<M>;
-    return {name, RecordFieldType::Colour, {}, [](const C& r) { return nlohmann::json(ColourJsonText(r.*M)); },
+    return {name,
+            RecordFieldType::Colour,
+            {},
+            [](const C& r) { return nlohmann::json(ColourJsonText(r.*M)); },
             [](const C& r) { return nlohmann::ordered_json(ColourJsonText(r.*M)); },
             [](C& r, const nlohmann::json& v, const FieldLimits&) { return record_field::TakeColour(r.*M, v); }};
 }
@@ -202,7 +219,9 @@ template <auto M> RecordField<record_field::ClassOf<M>> NestedField(std::string_
     using C = record_field::ClassOf<M>;
     using U = record_field::ValueOf<M>;
     static_assert(RemoteRecord<U>, "a nested field's type needs its own field table");
-    return {name, RecordFieldType::Record, {},
+    return {name,
+            RecordFieldType::Record,
+            {},
             [](const C& r) { return nlohmann::json(RecordJson::ToJson(r.*M)); },
             [](const C& r) { return RecordJson::ToJson(r.*M); },
             [](C& r, const nlohmann::json& v, const FieldLimits&) {
@@ -230,7 +249,9 @@ template <auto M> RecordField<record_field::ClassOf<M>> ListField(std::string_vi
     using C = record_field::ClassOf<M>;
     using U = typename record_field::ValueOf<M>::value_type;
     static_assert(RemoteRecord<U>, "a list field's items need their own field table");
-    return {name, RecordFieldType::List, limits,
+    return {name,
+            RecordFieldType::List,
+            limits,
             [](const C& r) { return nlohmann::json(ListJson<U>(r.*M)); },
             [](const C& r) { return ListJson<U>(r.*M); },
             [](C& r, const nlohmann::json& v, const FieldLimits& l) {

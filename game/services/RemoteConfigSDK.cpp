@@ -156,9 +156,9 @@ void RemoteConfigSDK::FetchComplete(engine::FetchOutcome outcome) {
     engine::RemoteConfigService& service = engine::Services::Current()->remoteConfig();
     const auto info = service.LastFetchInfo();
     if (!info) {
-        CoreAnalytic::LogEvent(false, ConstString::exception_when_fetch_remote,
-                               {{"init_remote_exception_reason", info.error()},
-                                {"country", engine::SystemLanguage::Name()}});
+        CoreAnalytic::LogEvent(
+            false, ConstString::exception_when_fetch_remote,
+            {{"init_remote_exception_reason", info.error()}, {"country", engine::SystemLanguage::Name()}});
         EndLoad();
         return;
     }

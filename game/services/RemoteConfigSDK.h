@@ -47,8 +47,8 @@ public:
     RemoteConfigData remoteConfigData;
     // The fallback download's limits: a server that does not answer in time ends it with an error,
     // so loading ends even when the cloud hangs.
-    engine::HttpOptions cloudOptions{.connectTimeoutSeconds = 5.0, .totalTimeoutSeconds = 10.0,
-                                     .maxBodyBytes = MAX_CLOUD_BODY_BYTES};
+    engine::HttpOptions cloudOptions{
+        .connectTimeoutSeconds = 5.0, .totalTimeoutSeconds = 10.0, .maxBodyBytes = MAX_CLOUD_BODY_BYTES};
     // Where the developer exports are written: the app's data folder (set at start-up).
     std::filesystem::path exportFolder;
 

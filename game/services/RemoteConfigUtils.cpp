@@ -51,8 +51,7 @@ template <typename N> std::vector<N> Split(std::string_view value, char separato
     while (true) {
         const std::size_t end = value.find(separator, start);
         N n{};
-        if (!ParsePiece(value.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
-                        n)) {
+        if (!ParsePiece(value.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), n)) {
             return def;
         }
         numbers.push_back(n);

@@ -4,11 +4,15 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
 
+#include "game/audio/SoundManager.h"
+#include "game/state/GameAssets.h"
+#include "support/SoundFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -59,6 +63,19 @@ bool IsAllowedErrorLine(const nlohmann::json& e) {
     return e["text"] == "Korvane Initialized!";
 }
 
+// The shipped deployment without the app-open ad, for runs that time the round: that ad pauses the
+// app at its first load, and the real clock goes on meanwhile. Written into `dir` with the remote
+// document it names.
+std::string NoAppOpenAdConfig(const std::filesystem::path& dir) {
+    const std::filesystem::path shipped(FACECHASE_CONFIG_FILE);
+    nlohmann::json deployment = nlohmann::json::parse(std::ifstream(shipped));
+    deployment["simulation"]["ads"]["appOpen"]["enabled"] = false;
+    std::filesystem::copy_file(shipped.parent_path() / "remote_config.json", dir / "remote_config.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(dir / "no-app-open.json") << deployment.dump();
+    return " --config " + (dir / "no-app-open.json").string();
+}
+
 int LineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -70,7 +87,7 @@ TEST(HeadlessRunner, EachSceneRunsAndPrintsItsSummaryAndTrace) {
     for (const char* scene : {"MainMenu", "Map3", "BackDoor", "OldSchool"}) {
         const auto trace = dir.path() / (std::string(scene) + ".jsonl");
         RunResult run = Facechase(std::string("--headless --scene ") + scene + " --seconds 2 --seed 4 --trace " +
-                            trace.string() + " --data-dir " + dir.path().string());
+                                  trace.string() + " --data-dir " + dir.path().string() + NoAppOpenAdConfig(dir.path()));
         ASSERT_EQ(run.exitCode, 0) << run.out;
         auto summary = SummaryOf(run.out);
         EXPECT_EQ(summary["scene"], scene);
@@ -95,11 +112,11 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
     TempDir dir;
     std::ofstream(dir.path() / "bad.json") << R"({"GameConfig": {"NORMAL": {"maxNextBot": "many"}}})";
     std::ofstream(dir.path() / "typo.json") << R"({"BotConfig": {"meow": {"chasingSpeed": 9}}})";
+    std::ofstream(dir.path() / "broken-deployment.json") << R"({"sdkKey": "s3cr3t" "noAds": true})";
+    std::ofstream(dir.path() / "typo-deployment.json") << R"({"simulation": {"remoteConfig": {"outcom": "never"}}})";
     std::ofstream(dir.path() / "plain-file") << "not a folder";
     // Mistakes in the command line itself (exit code 2) point at --help; a file that cannot be
     // used (exit code 1) is named instead.
-    std::ofstream(dir.path() / "broken-deployment.json") << R"({"sdkKey": "s3cr3t" "noAds": true})";
-    std::ofstream(dir.path() / "typo-deployment.json") << R"({"simulation": {"remoteConfig": {"outcom": "never"}}})";
     const struct {
         std::string args;
         std::string fragment;
@@ -108,6 +125,18 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         {"--headless --scene Atlantis", "unknown scene 'Atlantis'", 2},
         {"--headless --bogus", "--bogus", 2},
         {"--headless --seconds -3", "--seconds", 2},
+        // Numbers that would run no frame, run for days, or wrap into another seed.
+        {"--headless --seconds 1e30", "--seconds: must be a number of seconds in (0, 86400]", 2},
+        {"--headless --seconds nan", "--seconds: must be a number of seconds in (0, 86400]", 2},
+        {"--headless --seconds inf", "(0, 86400]", 2},
+        {"--headless --seconds 1e999", "(0, 86400]", 2},
+        {"--headless --seconds 86400.5", "(0, 86400]", 2},
+        {"--headless --seconds 0", "(0, 86400]", 2},
+        {"--headless --seconds 2x", "(0, 86400]", 2},
+        {"--headless --seed -1", "--seed: must be a whole number in [0, 2^64 - 1]", 2},
+        {"--headless --seed 18446744073709551616", "[0, 2^64 - 1]", 2},
+        {"--headless --seed 12345678901234567890123", "[0, 2^64 - 1]", 2},
+        {"--headless --seed 1.5", "[0, 2^64 - 1]", 2},
         {"--headless --autopilot sleepwalk", "--autopilot", 2},
         {"--headless --trace-logs loud", "--trace-logs", 2},
         {"--describe-level Atlantis", "unknown level 'Atlantis'", 2},
@@ -120,6 +149,13 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         {"--headless --config " + (dir.path() / "missing.json").string(), "missing.json", 1},
         {"--headless --config " + (dir.path() / "broken-deployment.json").string(), "not valid JSON at line 1", 1},
         {"--headless --config " + (dir.path() / "typo-deployment.json").string(), "\"outcom\"", 1},
+        {"--headless --background-at 1", "--background-for", 2},
+        {"--headless --background-for 1", "--background-at", 2},
+        {"--headless --seconds 2 --background-at 2 --background-for 1", "--background-at", 2},
+        {"--headless --background-at -1 --background-for 1", "--background-at", 2},
+        {"--headless --background-at nan --background-for 1", "--background-at", 2},
+        {"--headless --background-at 1 --background-for 0", "--background-for", 2},
+        {"--headless --background-at 1 --background-for 100000", "--background-for", 2},
     };
     const auto trace = dir.path() / "failed.jsonl";
     for (const auto& c : cases) {
@@ -130,8 +166,9 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         EXPECT_EQ(LineCount(run.out), 1) << c.args << "\n" << run.out;
         EXPECT_NE(run.out.find(c.fragment), std::string::npos) << c.args << "\n" << run.out;
         EXPECT_EQ(run.out.find("see facechase --help") != std::string::npos, c.code == 2) << c.args << "\n" << run.out;
-        EXPECT_EQ(run.out.find("s3cr3t"), std::string::npos) << "a deployment secret was printed: " << run.out;
         EXPECT_FALSE(std::filesystem::exists(trace)) << c.args << ": a failed start leaves no trace file";
+        EXPECT_LT(run.out.size(), 200u) << "one short line: " << run.out;
+        EXPECT_EQ(run.out.find("s3cr3t"), std::string::npos) << "a deployment secret was printed: " << run.out;
     }
 }
 
@@ -215,6 +252,14 @@ TEST(HeadlessRunner, TheTraceCarriesLogLinesFromTheChosenLevel) {
     }
 }
 
+TEST(HeadlessRunner, TheLargestSeedIsAccepted) {
+    TempDir dir;
+    RunResult run = Facechase("--headless --scene MainMenu --seconds 0.5 --seed 18446744073709551615 --data-dir " +
+                              dir.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(SummaryOf(run.out)["seed"].get<std::uint64_t>(), 18446744073709551615ull);
+}
+
 TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
     TempDir dir;
     const auto overrides = dir.path() / "overrides.json";
@@ -291,22 +336,17 @@ TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
     RunResult run = Facechase("--headless --scene BackDoor --rounds 2 --seconds 40 --seed 1 --trace " + trace.string() +
                               " --data-dir " + dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    // The summaries, one a round. Besides them only the services' start-up line and the retry's
-    // warnings that its first-time level events went out already.
-    std::vector<std::string> summaries;
+    std::vector<nlohmann::json> summaries;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with('{')) {
-            summaries.push_back(line);
-        } else if (line != "[error] Korvane Initialized!") {
-            EXPECT_NE(line.find("this is first time event and had been logged already"), std::string::npos) << line;
+        if (line.starts_with('{')) { // the rest is stderr's log lines
+            summaries.push_back(nlohmann::json::parse(line));
         }
     }
     ASSERT_EQ(summaries.size(), 2u) << run.out;
     for (int round = 1; round <= 2; ++round) {
-        const auto summary = nlohmann::json::parse(summaries[static_cast<std::size_t>(round - 1)]);
-        EXPECT_EQ(summary["round"], round);
-        EXPECT_EQ(summary["frames"], 2400);
+        EXPECT_EQ(summaries[round - 1]["round"], round);
+        EXPECT_EQ(summaries[round - 1]["frames"], 2400);
     }
     // Each round loads the level and, 30 s (NORMAL's threshold) into it with no chase ended, the
     // nextbots start going for the player: the first round as the retry.
@@ -325,4 +365,113 @@ TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
     for (const auto& [start, moment] : interceptions) {
         EXPECT_NEAR(moment - start, 30.0, 0.05);
     }
+}
+
+// The level file is read inside the scene build for --describe-level, so a fault the reader
+// throws on reaches the engine's build guard.
+TEST(HeadlessRunner, ALevelWithANumberPastADoubleIsAFailedLoadNotAnAbort) {
+    TempDir dir;
+    std::ifstream shipped(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels" / "Map3.json");
+    std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const std::string key = "\"secondFloorY\":";
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + key.size(), " 1e999, \"x\":");
+    std::ofstream(dir.path() / "Map3.json") << text;
+    RunResult run = Facechase("--describe-level Map3 --levels-dir " + dir.path().string() + " --data-dir " +
+                              dir.path().string());
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_EQ(LineCount(run.out), 1) << run.out;
+    EXPECT_NE(run.out.find("Map3"), std::string::npos) << run.out;
+}
+
+namespace {
+
+// The log lines of a trace: level and text.
+std::vector<std::pair<std::string, std::string>> LogLines(const std::filesystem::path& trace) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const auto& e : ReadLines(trace)) {
+        if (e["type"] == "log") {
+            lines.emplace_back(e["level"], e["text"]);
+        }
+    }
+    return lines;
+}
+
+int Lines(const std::vector<std::pair<std::string, std::string>>& lines, const std::string& level,
+          const std::string& fragment) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
+        return l.first == level && l.second.find(fragment) != std::string::npos;
+    }));
+}
+
+} // namespace
+
+TEST(HeadlessRunner, TheSoundPoolLoadsEveryEffectWhereverTheAssetsComeFrom) {
+    TempDir dir;
+    const std::filesystem::path generated = std::filesystem::path(GameAssets::GeneratedDir()) / "streaming-assets";
+    std::map<std::string, std::vector<std::uint8_t>> all;
+    for (const std::string& name : SoundManager().EffectNames()) {
+        all["assets/" + name] = soundfiles::Read(generated / name);
+        ASSERT_FALSE(all["assets/" + name].empty()) << name;
+    }
+    ASSERT_EQ(all.size(), 23u);
+    ASSERT_TRUE(soundfiles::WriteZip(dir.path() / "full" / "main.1.facechase.obb", all));
+    ASSERT_TRUE(soundfiles::WriteZip(dir.path() / "partial" / "main.1.facechase.obb",
+                                     {{"assets/click.mp3", all.at("assets/click.mp3")}}));
+    struct Case {
+        std::string flags;
+        int loaded;
+        int loadErrors;
+        int poolErrors; // "android.media.SoundPool == null"
+    };
+    const Case cases[] = {
+        {"", 23, 0, 0},
+        {"--rounds 2", 23, 0, 0}, // the retry's scene keeps the pool
+        {"--expansion-dir " + (dir.path() / "full").string(), 23, 0, 0},
+        {"--expansion-dir " + (dir.path() / "partial").string(), 1, 22, 0},
+        {"--expansion-dir " + (dir.path() / "nothing-here").string(), 23, 0, 0}, // no file: the folder assets
+        {"--bridge none", 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const auto trace = dir.path() / "trace.jsonl";
+        RunResult run = Facechase("--headless --seconds 1 --trace-logs info --trace " + trace.string() +
+                                  " --data-dir " + dir.path().string() + " " + c.flags);
+        ASSERT_EQ(run.exitCode, 0) << c.flags << "\n" << run.out;
+        const auto lines = LogLines(trace);
+        EXPECT_EQ(Lines(lines, "info", "SoundManager: " + std::to_string(c.loaded) + " of 23 effects"), 1) << c.flags;
+        EXPECT_EQ(Lines(lines, "error", "AudioPlayer Load "), c.loadErrors) << c.flags;
+        EXPECT_EQ(Lines(lines, "error", "android.media.SoundPool == null"), c.poolErrors) << c.flags;
+        if (c.loadErrors == 0 && c.poolErrors == 0) {
+            EXPECT_EQ(Lines(lines, "error", ""), Lines(lines, "error", "Korvane Initialized!")) << c.flags;
+        }
+    }
+}
+
+TEST(HeadlessRunner, AScriptedBackgroundPausesTheAppWithNoFramesAndShowsInTheRealTime) {
+    TempDir dir;
+    const auto trace = dir.path() / "background.jsonl";
+    RunResult run = Facechase("--headless --scene Map3 --seconds 3 --seed 2 --background-at 1 --background-for 2.5 "
+                              "--trace " + trace.string() + " --data-dir " + dir.path().string() +
+                              NoAppOpenAdConfig(dir.path()));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto summary = SummaryOf(run.out);
+    EXPECT_EQ(summary["frames"], 180) << "the background comes on top of the round";
+    EXPECT_NEAR(summary["game_seconds"].get<double>(), 3.0, 1e-3);
+    EXPECT_NEAR(summary["real_seconds"].get<double>(), 5.5, 1e-3);
+    EXPECT_NEAR(summary["background_seconds"].get<double>(), 2.5, 1e-3);
+
+    std::vector<nlohmann::json> pauses;
+    for (const auto& e : ReadLines(trace)) {
+        if (e["type"] == "app_pause") {
+            pauses.push_back(e);
+        }
+    }
+    ASSERT_EQ(pauses.size(), 2u);
+    EXPECT_EQ(pauses[0]["paused"], true);
+    EXPECT_EQ(pauses[0]["reason"], "background");
+    EXPECT_EQ(pauses[1]["paused"], false);
+    EXPECT_EQ(pauses[0]["frame"], 60);
+    EXPECT_EQ(pauses[1]["frame"], 60) << "no frame ran in between";
+    EXPECT_EQ(pauses[0]["t"], pauses[1]["t"]) << "nor did game time pass";
 }

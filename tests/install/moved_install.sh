@@ -14,7 +14,7 @@ game="$work/moved/bin/facechase"
 data="$work/moved/share/facechase"
 fail() { echo "moved install: $*" >&2; exit 1; }
 
-for folder in levels tuning textures sounds fonts; do
+for folder in levels tuning textures sounds fonts config; do
     [ -d "$data/$folder" ] || fail "no $folder/ in $data"
 done
 
@@ -22,11 +22,19 @@ done
     --screenshot "$work/shot.png" >"$work/out" 2>"$work/err" || fail "the round failed: $(cat "$work/err")"
 grep -q '"scene":"BackDoor"' "$work/out" || fail "no summary line: $(cat "$work/out")"
 [ -s "$work/shot.png" ] || fail "no screenshot"
-# The service family's success line is at error level on purpose; it is allowed by its exact text.
-! grep -E '^\[(warning|error)\]' "$work/err" | grep -vxF '[error] Korvane Initialized!' ||
-    fail "the round logged warnings or errors"
+# The services' success line is at error level on purpose; anything else is a fault.
+! grep -E '^\[(warning|error)\]' "$work/err" | grep -vxF '[error] Korvane Initialized!' || fail "the round logged warnings or errors"
 
-# The copy reads its own files, not the source tree's: breaking its tuning stops it, naming the file.
+# The copy reads its own files, not the source tree's: breaking its deployment settings or its
+# tuning stops it, naming the file.
+cp "$data/config/deployment.json" "$work/deployment.json"
+echo '{' >"$data/config/deployment.json"
+if "$game" --headless --seconds 1 --data-dir "$work/home" >/dev/null 2>"$work/err"; then
+    fail "a broken installed deployment file went unnoticed"
+fi
+grep -qF "$data/config/deployment.json" "$work/err" || fail "the error does not name the installed file: $(cat "$work/err")"
+cp "$work/deployment.json" "$data/config/deployment.json"
+
 echo '{' >"$data/tuning/game_config.json"
 if "$game" --headless --seconds 1 --data-dir "$work/home" >/dev/null 2>"$work/err"; then
     fail "a broken installed tuning file went unnoticed"

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/TouchButton.h"
+#include "support/TestWorld.h"
 #include "support/UITestWorld.h"
 
 using namespace engine;
@@ -244,4 +245,70 @@ TEST_F(DesktopInputTest, LosingFocusCancelsTouchesAndKeysAndPausesTheAppOnce) {
     Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     EXPECT_FALSE(world.engine.applicationPaused());
     EXPECT_EQ(counter.calls, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DesktopInputTest, EachWayOfLeavingTheWindowHoldsTheWindowPauseAndNoGameFrameRunsMeanwhile) {
+    struct Counter : PauseCounter {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    auto& counter = CreateObject("counter").AddComponent<Counter>();
+    Frame();
+    SDL_Event background;
+    SDL_zero(background);
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_Event foreground;
+    SDL_zero(foreground);
+    foreground.type = SDL_APP_DIDENTERFOREGROUND;
+    const struct {
+        const char* what;
+        SDL_Event leave;
+        SDL_Event back;
+    } cases[] = {
+        {"focus", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+        {"minimised", WindowEvent(SDL_WINDOWEVENT_MINIMIZED), WindowEvent(SDL_WINDOWEVENT_RESTORED)},
+        {"minimised, then maximised", WindowEvent(SDL_WINDOWEVENT_MINIMIZED), WindowEvent(SDL_WINDOWEVENT_MAXIMIZED)},
+        {"the system's background", background, foreground},
+    };
+    for (const auto& c : cases) {
+        counter.calls.clear();
+        Feed(c.leave);
+        Feed(c.leave); // told twice, as SDL may
+        EXPECT_TRUE(world.engine.PauseHeld(AppPause::Window)) << c.what;
+        const int updates = counter.updates;
+        for (int i = 0; i < 5; ++i) {
+            Frame();
+        }
+        EXPECT_EQ(counter.updates, updates) << c.what << ": no Update while paused";
+        Feed(c.back);
+        EXPECT_FALSE(world.engine.applicationPaused()) << c.what;
+        Frame();
+        EXPECT_EQ(counter.updates, updates + 1) << c.what;
+        EXPECT_EQ(counter.calls, (std::vector<bool>{true, false})) << c.what;
+    }
+}
+
+TEST_F(DesktopInputTest, TheWindowComingBackDoesNotEndAPauseAFullScreenAdHolds) {
+    auto& counter = CreateObject("counter").AddComponent<PauseCounter>();
+    world.engine.HoldPause(AppPause::FullScreenAd);
+    Feed(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    Feed(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_TRUE(world.engine.applicationPaused()) << "the ad still covers the game";
+    Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    world.engine.ReleasePause(AppPause::FullScreenAd);
+    EXPECT_TRUE(world.engine.applicationPaused()) << "the window has no focus";
+    Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(world.engine.applicationPaused());
+    EXPECT_EQ(counter.calls, (std::vector<bool>{true, false}));
+}
+
+TEST(DesktopInputSync, AWindowLeftBeforeTheEngineExistedPausesItWhenSynced) {
+    DesktopInput early;
+    early.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)); // no engine yet
+    TestWorld world;
+    EXPECT_FALSE(world.engine.applicationPaused());
+    early.SyncPause(); // as DesktopApp::Run does first
+    EXPECT_TRUE(world.engine.PauseHeld(AppPause::Window));
+    early.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(world.engine.applicationPaused());
 }

@@ -2,11 +2,14 @@
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioListener.h"
@@ -158,6 +161,61 @@ TEST_F(SdlMixerBackendTest, ChannelsAreReusedGrownAndFreedOnStopAndDestroy) {
     world.Frame();
     EXPECT_EQ(mixer().channelsInUse(), 1) << "a destroyed emitter lets its channel go";
     EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+// What the device is sent, summed per side (the default format is signed 16-bit stereo).
+struct SideLevels {
+    std::atomic<double> left{0.0}, right{0.0};
+    std::atomic<int> buffers{0};
+    static void Take(void* self, Uint8* stream, int bytes) {
+        auto& levels = *static_cast<SideLevels*>(self);
+        const auto* samples = reinterpret_cast<const Sint16*>(stream);
+        double l = 0.0, r = 0.0;
+        for (int i = 0; i + 1 < bytes / 2; i += 2) {
+            l += std::abs(samples[i]);
+            r += std::abs(samples[i + 1]);
+        }
+        levels.left = levels.left + l;
+        levels.right = levels.right + r;
+        ++levels.buffers;
+    }
+};
+
+// The device's sides for a few buffers of what plays now; waits on the mixer's own thread.
+std::pair<double, double> Listen() {
+    SideLevels levels;
+    Mix_SetPostMix(&SideLevels::Take, &levels);
+    for (int waited = 0; levels.buffers < 4 && waited < 3000; waited += 5) {
+        SDL_Delay(5);
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+    return {levels.left, levels.right};
+}
+
+TEST_F(SdlMixerBackendTest, APositionalVoiceIsPannedOnItsChannelAndAReusedChannelStartsCentred) {
+    AudioListener& ears = CreateObject("ears").AddComponent<AudioListener>();
+    AudioEmitter& voice = Emitter(tone, "voice");
+    voice.loop = true;
+    voice.positional = true;
+    voice.transform().SetPosition(ears.transform().position() + glm::vec3(0.5f, 0.0f, 0.0f)); // hard right
+    voice.Play();
+    const int channel = mixer().ChannelOf(voice);
+    auto [left, right] = Listen();
+    ASSERT_GT(right, 0.0) << "the dummy device was never fed";
+    EXPECT_LT(left, right * 0.01) << "nothing on the left";
+
+    voice.transform().SetPosition(ears.transform().position() - glm::vec3(0.5f, 0.0f, 0.0f));
+    world.Frame();
+    std::tie(left, right) = Listen();
+    EXPECT_LT(right, left * 0.01) << "moved to the left";
+
+    voice.Stop();
+    AudioEmitter& music = Emitter(tone, "music");
+    music.loop = true;
+    music.Play();
+    ASSERT_EQ(mixer().ChannelOf(music), channel) << "the same channel again";
+    std::tie(left, right) = Listen();
+    EXPECT_NEAR(left / right, 1.0, 0.05) << "no pan left over from the voice";
 }
 
 TEST_F(SdlMixerBackendTest, MissingFileWarnsOnceAndPlaysNothing) {

@@ -23,6 +23,7 @@
 #include "Painter.h"
 #include "Picture.h"
 #include "PlayerSounds.h"
+#include "PoolEffects.h"
 #include "SurfaceArt.h"
 #include "UiArt.h"
 
@@ -152,6 +153,10 @@ void Generate(const Options& options) {
     };
     for (const auto& [path, make] : sounds) {
         jobs.Add(path, [&out, path, make] { out.WriteWav(path, make()); });
+    }
+    for (const PoolEffects::Effect& effect : PoolEffects::All()) {
+        const std::string path = std::string(PoolEffects::FOLDER) + "/" + effect.name;
+        jobs.Add(path, [&out, path, make = effect.make] { out.WriteWav(path, make()); });
     }
     jobs.Run(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
     std::printf("assetgen: %d files in %s\n", out.filesWritten(), options.out.c_str());

@@ -24,6 +24,13 @@ int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// Both at 255 takes the panning effect off the channel, so a reused channel starts centred.
+void Pan(int channel, float pan) {
+    const auto [left, right] = AudioBackend::PanGains(pan);
+    auto level = [](float gain) { return static_cast<Uint8>(std::lround(gain * 255.0f)); };
+    Mix_SetPanning(channel, level(left), level(right));
+}
+
 #if defined(__linux__)
 void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/, ...) {}
 #endif
@@ -135,8 +142,9 @@ void SdlMixerBackend::Start(const AudioEmitter& emitter) {
         return;
     }
     const int channel = TakeChannel();
+    Pan(channel, emitter.pan());
     // Silent until paused, so a start under the listener's pause lets no samples through.
-    Mix_Volume(channel, _allPaused ? 0 : MixVolume(emitter.effectiveVolume()));
+    Mix_Volume(channel, _allPaused ? 0 : MixVolume(emitter.heardVolume()));
     if (Mix_PlayChannel(channel, chunk, emitter.loop ? -1 : 0) < 0) {
         Log::Warning("sound '" + emitter.clip->path + "' does not play: " + Mix_GetError());
         _freeChannels.push_back(channel);
@@ -144,7 +152,7 @@ void SdlMixerBackend::Start(const AudioEmitter& emitter) {
     }
     if (_allPaused) {
         Mix_Pause(channel);
-        Mix_Volume(channel, MixVolume(emitter.effectiveVolume()));
+        Mix_Volume(channel, MixVolume(emitter.heardVolume()));
     }
     _voices[&emitter] = Voice{channel, false};
 }
@@ -174,22 +182,37 @@ void SdlMixerBackend::SetVolume(const AudioEmitter& emitter, float volume) {
     }
 }
 
+void SdlMixerBackend::SetPan(const AudioEmitter& emitter, float pan) {
+    if (auto it = _voices.find(&emitter); it != _voices.end()) {
+        Pan(it->second.channel, pan);
+    }
+}
+
 void SdlMixerBackend::SetAllPaused(bool paused) {
     _allPaused = paused;
-    if (paused) {
-        Mix_Pause(-1);
-        return;
-    }
-    // Emitters paused on their own stay paused.
-    const bool anyOwnPause = std::any_of(_voices.begin(), _voices.end(), [](const auto& v) { return v.second.paused; });
-    if (!anyOwnPause) {
-        Mix_Resume(-1);
-        return;
-    }
+    // Channel by channel: reserved channels keep their own pause, and emitters paused on their own
+    // stay paused.
     for (const auto& [emitter, voice] : _voices) {
-        if (!voice.paused) {
+        if (paused) {
+            Mix_Pause(voice.channel);
+        } else if (!voice.paused) {
             Mix_Resume(voice.channel);
         }
+    }
+}
+
+std::vector<int> SdlMixerBackend::ReserveChannels(int count) {
+    std::vector<int> channels;
+    for (int i = 0; i < count; ++i) {
+        channels.push_back(TakeChannel());
+    }
+    return channels;
+}
+
+void SdlMixerBackend::ReturnChannels(const std::vector<int>& channels) {
+    for (int channel : channels) {
+        Mix_HaltChannel(channel);
+        _freeChannels.push_back(channel);
     }
 }
 

@@ -20,7 +20,8 @@ namespace engine {
 //
 // A clip without a path or whose file does not load plays nothing (one warning per path). The clip
 // always starts from its beginning, at pitch 1. The emitter's own pause and the listener's pause
-// are kept apart: a channel sounds only while neither holds it. One backend at a time.
+// are kept apart: a channel sounds only while neither holds it; the listener's pause reaches only the
+// emitters' channels. One backend at a time.
 class SdlMixerBackend final : public AudioBackend {
 public:
     // Opens the default device at 44.1 kHz stereo. Null with `error` set when no device opens.
@@ -34,6 +35,8 @@ public:
     void Stop(const AudioEmitter& emitter) override;
     void SetPaused(const AudioEmitter& emitter, bool paused) override;
     void SetVolume(const AudioEmitter& emitter, float volume) override;
+    // SDL_mixer's panning effect with AudioBackend::PanGains.
+    void SetPan(const AudioEmitter& emitter, float pan) override;
     void SetAllPaused(bool paused) override;
 
     // Channels held by emitters between Start and Stop (one that ran out but was not stopped counts).
@@ -42,6 +45,11 @@ public:
     int channelsAllocated() const { return _allocated; }
     // The mixer channel of the emitter, or -1 when it holds none.
     int ChannelOf(const AudioEmitter& emitter) const;
+
+    // Channels for another user of the device (a sound pool), never handed to emitters and left alone
+    // by the listener's pause until they are given back.
+    std::vector<int> ReserveChannels(int count);
+    void ReturnChannels(const std::vector<int>& channels);
 
 private:
     SdlMixerBackend() = default;

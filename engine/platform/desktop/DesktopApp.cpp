@@ -208,6 +208,7 @@ long DesktopApp::Run(Engine& engine, const RenderCallback& render, const std::fu
     long frames = 0;
     Uint64 last = 0;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    _input.SyncPause();
     while (!_closing) {
         if (_input.paused()) {
             SDL_WaitEventTimeout(nullptr, MINIMIZED_WAIT_MS);
@@ -236,6 +237,8 @@ long DesktopApp::Run(Engine& engine, const RenderCallback& render, const std::fu
         const Uint64 now = SDL_GetPerformanceCounter();
         const float delta = last == 0 ? FIRST_FRAME : static_cast<float>((now - last) / ticksPerSecond);
         last = now;
+        // While the app is paused this runs no game frame, and the drawing below shows the last
+        // one again (with whatever is drawn over it, such as a full-screen ad).
         engine.Frame(delta); // the engine caps a long frame itself
 
         // Someone else's context (a screenshot, a test) may have been made current meanwhile.

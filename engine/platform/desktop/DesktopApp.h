@@ -33,6 +33,9 @@ class SettingsStore;
 // that stays current on this thread. Each frame: SDL's events go to the current InputSystem (see
 // DesktopInput), the engine runs one frame for the measured real time since the last one, the
 // render callback draws, the picture is shown. F11 and Alt+Enter toggle fullscreen. One at a time.
+// While the app is paused (Engine::HoldPause: the window minimised or without focus, a full-screen
+// ad) the loop goes on, the engine runs no game frame and the callback draws the last one again;
+// while minimised or without focus the loop waits for events between frames.
 class DesktopApp {
 public:
     // Receives the size of the framebuffer it draws into; that one is bound, with its viewport

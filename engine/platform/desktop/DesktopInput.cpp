@@ -268,8 +268,17 @@ void DesktopInput::SetFocus(bool focused, bool minimized) {
     if (paused()) {
         ReleaseEverything();
     }
-    if (Engine::HasCurrent()) {
-        Engine::Current().SetApplicationPaused(paused());
+    SyncPause();
+}
+
+void DesktopInput::SyncPause() const {
+    if (!Engine::HasCurrent()) {
+        return;
+    }
+    if (paused()) {
+        Engine::Current().HoldPause(AppPause::Window);
+    } else {
+        Engine::Current().ReleasePause(AppPause::Window);
     }
 }
 

@@ -22,7 +22,7 @@ class Joystick;
 // free when the finger goes down, kept for that touch). Positions are drawable pixels, origin
 // bottom-left, +y up. Mouse events SDL makes up from touches, and touches it makes up from the
 // mouse, are dropped so nothing counts twice. Losing focus or being minimised cancels every finger
-// and key and pauses the current engine (SetApplicationPaused) until the window is back.
+// and key and holds the current engine's AppPause::Window until the window has both again.
 class DesktopInput {
 public:
     // What an event asks of the window beyond input.
@@ -48,6 +48,9 @@ public:
 
     // Focus is lost or the window is minimised.
     bool paused() const { return !_focused || _minimized; }
+    // Holds or releases the current engine's AppPause::Window to match paused(); for an engine made
+    // after the window changed.
+    void SyncPause() const;
 
 private:
     using SdlFinger = std::pair<std::int64_t, std::int64_t>; // touch device, finger

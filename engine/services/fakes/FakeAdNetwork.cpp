@@ -127,18 +127,16 @@ bool FakeAdNetwork::Display(AdFormat format) {
         return false;
     }
     show->displayed = true;
-    if (_engine && IsFullScreen(format) && !_engine->applicationPaused()) {
-        _engine->SetApplicationPaused(true);
-        _pausedForAd = true;
+    if (_engine && IsFullScreen(format)) {
+        _engine->HoldPause(AppPause::FullScreenAd);
     }
     _notifications[Index(format)].displayed.Invoke();
     return true;
 }
 
 void FakeAdNetwork::Resume() {
-    if (_pausedForAd && _engine && !fullScreenShowing()) {
-        _pausedForAd = false;
-        _engine->SetApplicationPaused(false);
+    if (_engine && !fullScreenShowing()) {
+        _engine->ReleasePause(AppPause::FullScreenAd);
     }
 }
 

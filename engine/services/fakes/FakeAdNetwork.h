@@ -106,7 +106,6 @@ private:
 
     MainThreadQueue& _queue;
     Engine* _engine = nullptr;
-    bool _pausedForAd = false;
     std::vector<Call> _calls;
     std::string _sdkKey;
     bool _initialized = false;

@@ -203,16 +203,18 @@ TEST(AdFaultInjectionTest, TenThousandRandomRequestsEachGetExactlyOneEndingAndNo
                 }
             }
             world.Frame();
+            ++figures.frames;
         }
         // Everything still in flight ends: the longest latency and countdown are a few seconds.
         for (int i = 0; i < 60 * 30 && ledger.Waiting(); ++i) {
             world.Frame();
+            ++figures.frames;
         }
         world.Seconds(10.0);
+        figures.frames += 600;
         EXPECT_FALSE(ads.fullScreenShowing());
         EXPECT_FALSE(world.engine.applicationPaused());
         figures.seconds += engine::Time::realtime();
-        figures.frames += engine::Time::frameCount();
 
         for (const auto& r : ledger.all()) {
             const double countdown = world.options.ads.of(r->format).closeAfterSeconds;

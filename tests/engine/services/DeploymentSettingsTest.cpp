@@ -33,7 +33,7 @@ TEST_F(DeploymentSettingsTest, AFullFileIsReadIntoEverySetting) {
             "dependencyCheck": {"status": "UnavailableUpdating", "delaySeconds": 1.5},
             "remoteConfig": {"document": "file:///srv/doc.json", "delaySeconds": 2, "outcome": "throttled",
                              "throttleSeconds": 90},
-            "ads": {"fillRate": 0.5}
+            "ads": {"noAds": true, "interstitial": {"fill": 0.5}, "appOpen": {"tiers": ["fail", "success"]}}
         }
     })");
     auto s = DeploymentSettings::Load(file, error);
@@ -56,7 +56,11 @@ TEST_F(DeploymentSettingsTest, AFullFileIsReadIntoEverySetting) {
     EXPECT_DOUBLE_EQ(s->remoteConfig.delaySeconds, 2.0);
     EXPECT_EQ(s->remoteConfig.outcome, engine::RemoteConfigOutcome::Throttled);
     EXPECT_DOUBLE_EQ(s->remoteConfig.throttleSeconds, 90.0);
-    EXPECT_EQ(s->simulation["ads"]["fillRate"], 0.5);
+    EXPECT_EQ(s->simulation["ads"]["interstitial"]["fill"], 0.5);
+    EXPECT_EQ(s->ads.of(engine::AdFormat::Interstitial).fill, 0.5);
+    EXPECT_EQ(s->ads.appOpenTiers, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(s->ads.noAds);
+    EXPECT_TRUE(s->noAds) << "a tester's no-ads run is a no-ads deployment";
 }
 
 TEST_F(DeploymentSettingsTest, MissingKeysKeepTheirDefaults) {
@@ -107,6 +111,11 @@ TEST_F(DeploymentSettingsTest, EveryBrokenFileIsRefusedWithOneLineNamingTheKeyAn
         {R"({"simulation": {"remoteConfig": {"throttleSeconds": 0}}})", "\"throttleSeconds\" must be a number above 0"},
         {R"({"simulation": {"remoteConfig": {"document": ["a"]}}})", "\"document\" must be a string"},
         {R"({"simulation": {"remoteConfig": {"delay": 1}}})", "unknown key \"simulation\".\"remoteConfig\".\"delay\""},
+        {R"({"simulation": {"ads": {"rewarded": {"fill": 2}}}})", "\"simulation\".\"ads\".\"rewarded\".\"fill\""},
+        {R"({"simulation": {"ads": {"banner": {"size": 1}}}})",
+         "unknown key \"simulation\".\"ads\".\"banner\".\"size\""},
+        {R"({"simulation": {"ads": {"appOpen": {"tiers": ["s3cr3t-key"]}}}})",
+         "\"simulation\".\"ads\".\"appOpen\".\"tiers\""},
         {"{\"sdkKey\": \"s3cr3t-key\xff\"}", "not valid JSON"},
         {"", "not valid JSON"},
     };

@@ -41,20 +41,36 @@ protected:
     AdNetworkWorld world;
 };
 
-TEST_F(SimulatedAdNetworkTest, EachFormatAnswersALoadAfterItsLatencyAndNotBefore) {
+TEST_F(SimulatedAdNetworkTest, EachFormatAnswersALoadAfterItsLatencyAndNotBeforeFilledOrNot) {
     struct Case {
         AdFormat format;
         double loadSeconds;
+        bool fills;
+        AdErrorCode code = AdErrorCode::NoFill; // of an unfilled load
     };
     const std::vector<Case> cases = {
-        {AdFormat::Interstitial, 0.0}, {AdFormat::Interstitial, 2.5}, {AdFormat::Rewarded, 1.0},
-        {AdFormat::AppOpen, 4.0},      {AdFormat::Banner, 3.0},
+        {AdFormat::Interstitial, 0.0, true},
+        {AdFormat::Interstitial, 2.5, true},
+        {AdFormat::Interstitial, 2.5, false},
+        {AdFormat::Rewarded, 1.0, true},
+        {AdFormat::Rewarded, 1.0, false},
+        {AdFormat::AppOpen, 4.0, true},
+        {AdFormat::AppOpen, 4.0, false},
+        {AdFormat::Banner, 3.0, true},
+        {AdFormat::Banner, 3.0, false},
+        {AdFormat::MediumRectangle, 2.0, false},
+        // A tester's code is a network's answer, not a refusal: it takes the latency too.
+        {AdFormat::Rewarded, 1.5, false, AdErrorCode::InvalidRequest},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(engine::AdFormatName(c.format)) + " " + std::to_string(c.loadSeconds));
+        const std::string name(engine::AdFormatName(c.format));
+        SCOPED_TRACE(name + " " + std::to_string(c.loadSeconds) + (c.fills ? " filled" : " unfilled"));
         world.network.reset();
         world.seen.clear();
+        world.options.ads = {};
         sim(c.format).loadSeconds = c.loadSeconds;
+        sim(c.format).fill = c.fills ? 1.0 : 0.0;
+        sim(c.format).failureCodes = {c.code};
         auto& ads = world.Make();
         if (engine::IsFullScreen(c.format)) {
             ads.Load(c.format, UNIT);
@@ -62,10 +78,12 @@ TEST_F(SimulatedAdNetworkTest, EachFormatAnswersALoadAfterItsLatencyAndNotBefore
             ads.CreateBanner(c.format, UNIT, engine::AdPosition::BottomCenter);
         }
         EXPECT_TRUE(world.seen.empty()) << "never inside the call";
-        const double took = SecondsUntil(std::string(engine::AdFormatName(c.format)) + " loaded");
+        const double took =
+            SecondsUntil(name + (c.fills ? " loaded" : " loadFailed " + std::string(engine::AdErrorCodeName(c.code))));
         EXPECT_GE(took, c.loadSeconds - 1e-3);
         EXPECT_LE(took, c.loadSeconds + TestWorld::FRAME + 1e-3);
-        EXPECT_EQ(ads.IsReady(c.format, UNIT), engine::IsFullScreen(c.format));
+        EXPECT_EQ(world.seen.size(), 1u);
+        EXPECT_EQ(ads.IsReady(c.format, UNIT), engine::IsFullScreen(c.format) && c.fills);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -189,4 +190,21 @@ TEST(TouchRouting, AUISystemAheadOfTheInputRoutesNothingAndSaysSo) {
     world.Frames(3);
     EXPECT_EQ(log.Count(LogLevel::Error, "before the UISystem"), 1);
     EXPECT_FALSE(TouchButton::GetButton("Jump"));
+}
+
+TEST(UIWhilePaused, AButtonOverThePausedGameStillClicksAndGetsEveryTouch) {
+    // A full-screen ad pauses the app and is closed with its own button.
+    UITestWorld world;
+    SceneObject& ad = world.Canvas(100, "ad");
+    int closes = 0;
+    world.Add<Button>(ad, {{0, 0}, {200, 100}}, "close").onClick.Subscribe([&] { ++closes; });
+    world.Frame();
+    world.engine.HoldPause(AppPause::FullScreenAd);
+    world.hand.Tap({50, 50});
+    world.Frames(2);
+    EXPECT_EQ(closes, 1);
+    world.hand.TapKey(Key::Escape);
+    world.Frame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape)) << "keys are read while paused too";
+    world.engine.ReleasePause(AppPause::FullScreenAd);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioEmitter.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "game/bots/BotAudioPlayer.h"
 #include "game/state/PlayerLookup.h"
@@ -93,4 +94,34 @@ TEST_F(BotAudio, ThePlayersOwnDeathAndRevivalReachTheNextbotsUntilTheRegistryGoe
     UpdateWithPlayerAt(1.0f);
     w.player->Die();
     EXPECT_TRUE(emitter->isPlaying()) << "no registry, no silence";
+}
+
+TEST_F(BotAudio, TheVoiceIsHeardFromThePlayersSideAndFadesWithDistance) {
+    SoundData::SetSFXVolume(1.0f);
+    Transform& body = w.player->transform();
+    const struct {
+        const char* what;
+        float yaw;       // of the player
+        glm::vec3 offset; // of the player from the nextbot
+        bool playing;
+        float pan;
+        float volume;
+    } cases[] = {
+        // A player facing +z with the nextbot 4 to its right: the voice is on the right, at half volume.
+        {"on the right", 0.0f, {-4, 0, 0}, true, 1.0f, 0.5f * (1.0f + AudioSystem::REAR_GAIN) / 2.0f},
+        {"turned round, on the left", 180.0f, {-4, 0, 0}, true, -1.0f, 0.5f * (1.0f + AudioSystem::REAR_GAIN) / 2.0f},
+        {"ahead and near", 0.0f, {0, 0, -1}, true, 0.0f, 1.0f},
+        {"out of earshot the distance rule still stops it", 0.0f, {0, 0, -11}, false, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        body.SetEulerAngles({0.0f, c.yaw, 0.0f});
+        body.SetPosition(audio->transform().position() + c.offset);
+        audio->Update();
+        w.Frames(1);
+        ASSERT_EQ(emitter->isPlaying(), c.playing) << c.what;
+        if (c.playing) {
+            EXPECT_NEAR(emitter->pan(), c.pan, 0.02f) << c.what;
+            EXPECT_NEAR(emitter->heardVolume(), c.volume, 0.02f) << c.what;
+        }
+    }
 }

@@ -61,6 +61,7 @@ TEST(CoinModeHeadless, TheCollectingAutopilotPicksUpAllTenCoinsAndTheWinPanelHol
     ASSERT_FALSE(lines.empty());
     const nlohmann::json summary = nlohmann::json::parse(lines.back());
     EXPECT_EQ(summary["coins"], 10);
+    EXPECT_EQ(summary["panel"], "win");
 
     const auto placed = Events(trace, "coins_placed");
     ASSERT_EQ(placed.size(), 1u);
@@ -83,7 +84,7 @@ TEST(CoinModeHeadless, TheCollectingAutopilotPicksUpAllTenCoinsAndTheWinPanelHol
         << "no game time passes after the win";
 }
 
-TEST(CoinModeHeadless, ASurvivalRoundHasNoCoinCount) {
+TEST(CoinModeHeadless, TheCollectingAutopilotInASurvivalRoundFindsNoCoin) {
     TempDir dir;
     int code = 0;
     const auto lines =
@@ -93,6 +94,5 @@ TEST(CoinModeHeadless, ASurvivalRoundHasNoCoinCount) {
     ASSERT_EQ(code, 0);
     ASSERT_FALSE(lines.empty());
     const nlohmann::json summary = nlohmann::json::parse(lines.back());
-    ASSERT_TRUE(summary.contains("coins"));
-    EXPECT_TRUE(summary["coins"].is_null());
+    EXPECT_EQ(summary["coins"], 0);
 }

@@ -140,9 +140,15 @@ TEST(CoreAnalytic, ParametersArriveTypedInTheirOrder) {
                             {"null", static_cast<const char*>(nullptr)}});
     ASSERT_EQ(s.fakes.analytics.events().size(), 1u);
     const engine::AnalyticsParams expected = {
-        {"score", std::int64_t{14}},   {"big", std::int64_t{1} << 40},  {"ratio", 0.5},
-        {"precise", 0.1},              {"mode", std::string("COIN")},   {"difficult", std::string("HARD")},
-        {"status", std::string("Ready")}, {"free", std::string("True")}, {"text", std::string("abc")},
+        {"score", std::int64_t{14}},
+        {"big", std::int64_t{1} << 40},
+        {"ratio", 0.5},
+        {"precise", 0.1},
+        {"mode", std::string("COIN")},
+        {"difficult", std::string("HARD")},
+        {"status", std::string("Ready")},
+        {"free", std::string("True")},
+        {"text", std::string("abc")},
     };
     EXPECT_EQ(s.fakes.analytics.events()[0].params, expected);
     CoreAnalytic::LogEvent(false, "empty", {});
@@ -155,8 +161,8 @@ TEST(CoreAnalytic, TheDeveloperTraceLineListsTheParameters) {
     CoreAnalytic::LogEvent(false, "log_score", {{"score", 14}, {"mode", GameMode::SURVIVAL}});
     CoreAnalytic::LogEvent(false, "plain");
 #ifndef NDEBUG
-    EXPECT_TRUE(
-        log.Contains("[vanta-script] [EVENT TRACKING] KorvaneEvent: log_score{  score : \"14\"; mode : \"SURVIVAL\"; }"));
+    EXPECT_TRUE(log.Contains(
+        "[vanta-script] [EVENT TRACKING] KorvaneEvent: log_score{  score : \"14\"; mode : \"SURVIVAL\"; }"));
     EXPECT_TRUE(log.Contains("[vanta-script] [EVENT TRACKING] KorvaneEvent: plain"));
 #endif
     EXPECT_FALSE(log.Contains("plain{"));

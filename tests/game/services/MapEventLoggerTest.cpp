@@ -19,7 +19,8 @@ TEST(MapEventLogger, AFirstLevelLoadSendsTheFirstTimeEventsAndLaterLoadsOnlyTheE
         Strings later;
     } cases[] = {
         {0,
-         {"first_gamescene_loaded", "home_screen_appear", "map_nextbot_school_loaded", "first_map_nextbot_school_loaded"},
+         {"first_gamescene_loaded", "home_screen_appear", "map_nextbot_school_loaded",
+          "first_map_nextbot_school_loaded"},
          {"home_screen_appear", "map_nextbot_school_loaded"}},
         {1,
          {"first_gamescene_loaded", "home_screen_appear", "map_backdoor_loaded", "first_map_backdoor_loaded"},

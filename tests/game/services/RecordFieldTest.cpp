@@ -105,6 +105,13 @@ TEST(RecordField, EachKindTakesItsFormsAndRefusesTheRestKeepingTheOldValue) {
         EXPECT_EQ(reason.empty(), c.taken) << reason;
         EXPECT_EQ(field->get(settings), c.readBack);
     }
+    // A float without limits still refuses what a float cannot hold.
+    const auto& x = TestWaypoint::Fields()[1];
+    TestWaypoint point;
+    EXPECT_FALSE(x.set(point, 1e300));
+    EXPECT_FALSE(x.set(point, -1e39));
+    EXPECT_EQ(point.x, 0.0f);
+    EXPECT_TRUE(x.set(point, 3.4e38));
 }
 
 TEST(RemoteConfigData, EveryFieldRefusesValuesOutsideItsRange) {
@@ -113,18 +120,30 @@ TEST(RemoteConfigData, EveryFieldRefusesValuesOutsideItsRange) {
         json value;
         bool taken;
     } cases[] = {
-        {"timeDoubleSpeed", 0, false},           {"timeDoubleSpeed", -3, false},
-        {"timeDoubleSpeed", 0.01, true},         {"timeDoubleSpeed", 3601, false},
-        {"timeImmortalWhenRevive", 0, false},    {"timeImmortalWhenRevive", 2, true},
-        {"percentRecoverHealth", 0, false},      {"percentRecoverHealth", 1, true},
-        {"percentRecoverHealth", 1.01, false},   {"percentReviveHP", -0.5, false},
-        {"percentReviveHP", 0.25, true},         {"intervalToShowInterAdsInGame", 0.5, false},
-        {"intervalToShowInterAdsInGame", 1, true}, {"minTimeBetweenShowInterAds", 0, false},
-        {"minTimeBetweenShowInterAds", 1, true}, {"doubleSpeedModifier", 0.5, false},
-        {"doubleSpeedModifier", 2, true},        {"drag_sensity", 0, false},
-        {"rotate_drag_sensity", 45, true},       {"defaultMapId", 3, false},
-        {"defaultMapId", -2, false},             {"term_of_service", "javascript:alert(1)", false},
-        {"term_of_service", "https://example.org/terms", true}, {"privacy_policy", "", true},
+        {"timeDoubleSpeed", 0, false},
+        {"timeDoubleSpeed", -3, false},
+        {"timeDoubleSpeed", 0.01, true},
+        {"timeDoubleSpeed", 3601, false},
+        {"timeImmortalWhenRevive", 0, false},
+        {"timeImmortalWhenRevive", 2, true},
+        {"percentRecoverHealth", 0, false},
+        {"percentRecoverHealth", 1, true},
+        {"percentRecoverHealth", 1.01, false},
+        {"percentReviveHP", -0.5, false},
+        {"percentReviveHP", 0.25, true},
+        {"intervalToShowInterAdsInGame", 0.5, false},
+        {"intervalToShowInterAdsInGame", 1, true},
+        {"minTimeBetweenShowInterAds", 0, false},
+        {"minTimeBetweenShowInterAds", 1, true},
+        {"doubleSpeedModifier", 0.5, false},
+        {"doubleSpeedModifier", 2, true},
+        {"drag_sensity", 0, false},
+        {"rotate_drag_sensity", 45, true},
+        {"defaultMapId", 3, false},
+        {"defaultMapId", -2, false},
+        {"term_of_service", "javascript:alert(1)", false},
+        {"term_of_service", "https://example.org/terms", true},
+        {"privacy_policy", "", true},
         {"privacy_policy", "http://" + std::string(2048, 'a'), false},
     };
     for (const auto& c : cases) {

@@ -223,8 +223,8 @@ TEST(RemoteConfigSDK, AFailedOrPendingFetchFallsBackToTheCloudFileOnce) {
             expected.push_back("first_flow_remote_loaded_failed");
             expected.push_back("loading_remote_failed");
         }
-        for (const char* e : {"Call end loaded", "load_remote_from_cloud_storage",
-                              "load_remote_from_cloud_storage_success"}) {
+        for (const char* e :
+             {"Call end loaded", "load_remote_from_cloud_storage", "load_remote_from_cloud_storage_success"}) {
             expected.push_back(e);
         }
         EXPECT_EQ(l.s.sent(), expected);
@@ -251,7 +251,8 @@ TEST(RemoteConfigSDK, ReadingTheFetchResultFailingEndsLoadingWithTheCurrentValue
     ASSERT_EQ(l.s.sent().back(), "exception_when_fetch_remote");
     const auto& params = l.s.fakes.analytics.events().back().params;
     ASSERT_EQ(params.size(), 2u);
-    EXPECT_EQ(params[0], (engine::AnalyticsParam{"init_remote_exception_reason", std::string("the service went away")}));
+    EXPECT_EQ(params[0],
+              (engine::AnalyticsParam{"init_remote_exception_reason", std::string("the service went away")}));
     EXPECT_EQ(params[1].name, "country");
     EXPECT_FALSE(std::get<std::string>(params[1].value).empty());
     EXPECT_TRUE(l.s.fakes.http.requests().empty());
@@ -433,8 +434,7 @@ TEST(RemoteConfigSDK, TheExportReadsBackThroughTheCloudReaderIntoTheSameValues) 
             EXPECT_EQ(field.get(read.value().data), field.get(live)) << field.name;
         }
     }
-    EXPECT_NE(l.remote().ExportToString().find("timeDoubleSpeed: <color='#FF0000'>12.3</color>\n"),
-              std::string::npos);
+    EXPECT_NE(l.remote().ExportToString().find("timeDoubleSpeed: <color='#FF0000'>12.3</color>\n"), std::string::npos);
     EXPECT_EQ(l.remote().GetAllField().size(), RemoteConfigData::FIELD_COUNT);
 
     l.remote().exportFolder.clear();
@@ -445,8 +445,8 @@ TEST(RemoteConfigSDK, TheExportReadsBackThroughTheCloudReaderIntoTheSameValues) 
 
 TEST(RemoteConfigSDK, TheServiceObjectsAreMadeOnceAndKeptAcrossSceneLoads) {
     ServiceWorld s(Deployment());
-    s.world.engine.scenes().SetBuildList({{"A", [](engine::Scene&) { CreateServiceObjects(); }},
-                                          {"B", [](engine::Scene&) { CreateServiceObjects(); }}});
+    s.world.engine.scenes().SetBuildList(
+        {{"A", [](engine::Scene&) { CreateServiceObjects(); }}, {"B", [](engine::Scene&) { CreateServiceObjects(); }}});
     s.world.engine.LoadSceneNow("A");
     s.world.Frame();
     engine::Ref<RemoteConfigSDK> remote = RemoteConfigSDK::instance();
@@ -464,4 +464,24 @@ TEST(RemoteConfigSDK, TheServiceObjectsAreMadeOnceAndKeptAcrossSceneLoads) {
         EXPECT_EQ(engine::FindObjectsOfType<KorvaneSDK>().size(), 1u);
     }
     EXPECT_EQ(s.fakes.dependencyCheck.calls(), 1);
+}
+
+TEST(RemoteConfigSDK, TheTimeOutDuringARunningDownloadStartsNoSecondOne) {
+    Loader l(FetchOutcome::Failed);
+    l.s.fakes.remoteConfig.SetInfo({LastFetchStatus::Failure, FetchFailureReason::Error});
+    l.Start();
+    ASSERT_EQ(l.s.fakes.http.requests().size(), 1u);
+    l.s.world.Step(6.0f);
+    EXPECT_EQ(l.Count("remote_fetch_timeout"), 1);
+    EXPECT_EQ(l.Count("load_remote_from_cloud_storage"), 1);
+    EXPECT_EQ(l.s.fakes.http.requests().size(), 1u);
+    // Once a run, even after a new fetch that fails again.
+    l.s.fakes.http.Complete(engine::FakeHttpClient::Body("{}"));
+    l.s.world.Frames(2);
+    l.remote().InitRemoteConfig();
+    l.s.world.Frames(4);
+    EXPECT_EQ(l.s.fakes.remoteConfig.CountCalls("Fetch"), 2);
+    EXPECT_EQ(l.s.fakes.http.requests().size(), 1u);
+    // The routine ends at once, so this second load has no route left to end it.
+    EXPECT_FALSE(l.remote().loaded);
 }

@@ -36,9 +36,10 @@ const std::vector<std::string>& Seeds() {
     return seeds;
 }
 
-const std::vector<std::string> TOKENS = {"{",    "}",     "[",     "]",   "\"",     ",",      ":",  "1e999", "-0",
-                                         "null", "true",  "\\u0000", "\\", "\xff",  "\xc3",   "  ", "1e-400", "[[[[[[",
-                                         "}}}}", "\"\"",  "9223372036854775808", "NaN", "-", "#", ";"};
+const std::vector<std::string> TOKENS = {"{",     "}",  "[",      "]",      "\"",      ",",    ":",
+                                         "1e999", "-0", "null",   "true",   "\\u0000", "\\",   "\xff",
+                                         "\xc3",  "  ", "1e-400", "[[[[[[", "}}}}",    "\"\"", "9223372036854775808",
+                                         "NaN",   "-",  "#",      ";"};
 
 std::string Mutate(std::string text, std::mt19937& random) {
     const int edits = 1 + static_cast<int>(random() % 4);

@@ -45,10 +45,14 @@ TEST(ServicesHeadless, AFreshDataFolderGetsTheLevelFunnelAndTheRemoteMergeOnce) 
     const std::string args = "--headless --scene OldSchool --seconds 10 --seed 2 --data-dir " + dir.path().string();
     ASSERT_EQ(RunFacechase(args + " --trace " + (dir.path() / "first.jsonl").string()), 0);
     const auto analytics = ReadLines(dir.path() / "analytics.jsonl");
-    const std::vector<std::string> funnel = {"first_gamescene_loaded",        "home_screen_appear",
-                                             "map_monster_school_loaded",     "first_map_monster_school_loaded",
-                                             "first_flow_init_remote_config", "init_remote_config",
-                                             "first_flow_remote_fetch_complete", "first_flow_remote_loaded_success",
+    const std::vector<std::string> funnel = {"first_gamescene_loaded",
+                                             "home_screen_appear",
+                                             "map_monster_school_loaded",
+                                             "first_map_monster_school_loaded",
+                                             "first_flow_init_remote_config",
+                                             "init_remote_config",
+                                             "first_flow_remote_fetch_complete",
+                                             "first_flow_remote_loaded_success",
                                              "loading_remote_success"};
     EXPECT_EQ(Names(analytics), funnel);
     const auto trace = ReadLines(dir.path() / "first.jsonl");
@@ -66,8 +70,8 @@ TEST(ServicesHeadless, AFreshDataFolderGetsTheLevelFunnelAndTheRemoteMergeOnce) 
     ASSERT_EQ(RunFacechase(args), 0);
     const std::vector<std::string> both = Names(ReadLines(dir.path() / "analytics.jsonl"));
     const std::vector<std::string> second(both.begin() + static_cast<std::ptrdiff_t>(funnel.size()), both.end());
-    EXPECT_EQ(second, (std::vector<std::string>{"home_screen_appear", "map_monster_school_loaded",
-                                                "init_remote_config", "loading_remote_success"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"home_screen_appear", "map_monster_school_loaded", "init_remote_config",
+                                                "loading_remote_success"}));
 }
 
 TEST(ServicesHeadless, BatchModeSendsNoAnalytics) {
