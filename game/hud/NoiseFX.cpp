@@ -43,6 +43,12 @@ void NoiseFX::OnDestroy() {
     }
 }
 
+void NoiseFX::LateUpdate() {
+    if (engine::AudioEmitter* hiss = _hiss.get(); hiss && engine::Time::timeScale() == 0.0f) {
+        hiss->volume = 0.0f;
+    }
+}
+
 void NoiseFX::SetNoise(float distance) {
     if (std::isnan(distance)) {
         return;
@@ -56,7 +62,7 @@ void NoiseFX::SetNoise(float distance) {
     const float s = maxDistanceToShowNoise > 0.0f ? (maxDistanceToShowNoise - distance) / maxDistanceToShowNoise
                                                   : (distance <= 0.0f ? 1.0f : 0.0f);
     if (engine::AudioEmitter* hiss = _hiss.get()) {
-        hiss->volume = Lerp(0.0f, SoundData::SFXVolume(), s);
+        hiss->volume = engine::Time::timeScale() > 0.0f ? Lerp(0.0f, SoundData::SFXVolume(), s) : 0.0f;
     }
     if (material) {
         material->SetFloat("_Alpha", Lerp(minNoiseAlpha, maxNosieAlpha, s));

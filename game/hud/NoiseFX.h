@@ -27,6 +27,8 @@ public:
     // The player's death clears the noise: the nextbots that struck last report no more.
     void Start() override;
     void OnDestroy() override;
+    // A frozen round (a panel, the tutorial, an ad) hears no hiss; the picture keeps its static.
+    void LateUpdate() override;
     // A nextbot at `distance`: the static and hiss for it, unless a nearer one reported this frame.
     // 0 or less is as near as it gets; `maxDistanceToShowNoise` or more gives the least static and silence.
     void SetNoise(float distance);

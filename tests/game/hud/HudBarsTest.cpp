@@ -253,6 +253,22 @@ TEST_F(Noise, ThePlayersDeathClearsTheStaticAndTheHiss) {
     EXPECT_EQ(hiss->volume, 0.0f);
 }
 
+TEST_F(Noise, AFrozenRoundHearsNoHissAndTheNextReportAfterItIsHeardAgain) {
+    w.world.Frame();
+    fx->SetNoise(10.0f);
+    ASSERT_NEAR(hiss->volume, 0.4f, 1e-5f);
+    Time::SetTimeScale(0.0f); // a panel opens
+    w.world.Frame();
+    EXPECT_EQ(hiss->volume, 0.0f);
+    fx->SetNoise(5.0f); // the chaser still reports while frozen
+    EXPECT_EQ(hiss->volume, 0.0f);
+    EXPECT_NEAR(alpha(), 0.1f + 0.6f * 0.75f, 1e-5f) << "the picture keeps its static";
+    Time::SetTimeScale(1.0f);
+    w.world.Frame();
+    fx->SetNoise(5.0f);
+    EXPECT_NEAR(hiss->volume, 0.6f, 1e-5f);
+}
+
 TEST(DeadPostProcess, TheDeathViewFadesItsColourInOnceAndAgainAfterARevival) {
     PlayerWorld w;
     ASSERT_TRUE(w.error.empty()) << w.error;
