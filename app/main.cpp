@@ -34,14 +34,15 @@
 #include "engine/store/SettingsStore.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
-#include "engine/ui/Toggle.h"
 #include "game/bots/MapObjectManager.h"
+#include "game/hud/ToggleButtonInputUI.h"
 #include "game/player/Autopilot.h"
 #include "game/player/DistanceMeter.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
 #include "game/round/GameUIController.h"
 #include "game/round/PanelPilot.h"
+#include "game/round/SpawnCoinController.h"
 #include "game/round/Timer.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/FloatVariable.h"
@@ -170,7 +171,7 @@ void AttachAutopilot(Autopilot::Mode mode, PanelPilot::OnDeath onDeath, PanelPil
     pilot.mode = mode;
     pilot.joystick = player->joystick;
     if (engine::SceneObject* run = engine::FindObject("Run Toggle")) {
-        pilot.runToggle = run->GetComponent<engine::Toggle>();
+        pilot.runToggle = run->GetComponent<ToggleButtonInputUI>();
     }
 }
 
@@ -181,7 +182,8 @@ void AddPlayerSummary(nlohmann::json& summary) {
     const Timer* timer = Timer::instance.get();
     summary["score"] = timer ? timer->Score() : 0;
     summary["high_score"] = GameData::GetHighScore();
-    summary["coins"] = 0;
+    const SpawnCoinController* coins = SpawnCoinController::instance.get();
+    summary["coins"] = coins ? coins->numCoinCollected : 0;
     const GameUIController* ui = GameUIController::instance.get();
     const std::string panel = ui ? ui->OpenPanelName() : std::string();
     summary["panel"] = panel.empty() ? nlohmann::json(nullptr) : nlohmann::json(panel);
@@ -464,8 +466,9 @@ int main(int argc, char** argv) {
     cli.add_option("--on-end", options.onEnd,
                    "At an end panel the autopilot stays (default: the run goes on frozen), retries or goes to the menu")
         ->check(CLI::IsMember({"stay", "retry", "menu"}));
-    cli.add_option("--autopilot", options.autopilot, "Who plays: idle, wander or flee")
-        ->check(CLI::IsMember({"idle", "wander", "flee"}));
+    cli.add_option("--autopilot", options.autopilot,
+                   "Who plays: idle, wander, flee or collect (walks to the nearest coin, then the next)")
+        ->check(CLI::IsMember({"idle", "wander", "flee", "collect"}));
     cli.add_option("--screenshot", options.screenshot,
                    "After the run, render one 1280x720 frame into this PNG file (its folders are made)");
     cli.add_option("--camera", options.camera, "The screenshot's view: fps, tps or top")

@@ -19,9 +19,9 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/Toggle.h"
 #include "engine/ui/UIRect.h"
 #include "game/hud/TutorialControl.h"
+#include "game/hud/ToggleButtonInputUI.h"
 #include "game/level/LevelInfo.h"
 #include "game/player/SC_FPSController.h"
 #include "game/state/FloatVariable.h"
@@ -39,7 +39,9 @@ float WrapDegrees(float d) {
     return (d < 0.0f ? d + 360.0f : d) - 180.0f;
 }
 
-float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float Flat(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 engine::SceneObject* NearestMonster(const glm::vec3& from) {
     engine::SceneObject* best = nullptr;
@@ -66,6 +68,8 @@ bool Autopilot::ParseMode(std::string_view name, Mode& mode) {
         mode = Mode::Wander;
     } else if (name == "flee") {
         mode = Mode::Flee;
+    } else if (name == "collect") {
+        mode = Mode::Collect;
     } else {
         return false;
     }
@@ -118,6 +122,15 @@ void Autopilot::ChooseDestination() {
         _hasDestination = true;
         return;
     }
+    if (mode == Mode::Collect) {
+        // Stuck on the way to a coin: try another one first.
+        _coin = NearestCoin(_stuckFor > STUCK_SECONDS ? _coin.get() : nullptr);
+        if (const engine::SceneObject* coin = _coin.get()) {
+            _destination = coin->transform().position();
+            _hasDestination = true;
+        }
+        return;
+    }
     const LevelInfo* level = LevelInfo::instance.get();
     if (!level || !level->data) {
         return;
@@ -131,7 +144,8 @@ void Autopilot::ChooseDestination() {
     if (!monster) {
         // Wander: any marker that is not where we stand.
         for (int attempt = 0; attempt < 8; ++attempt) {
-            _destination = candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+            _destination =
+                candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
             if (Flat(_destination, here) > 8.0f) {
                 break;
             }
@@ -154,6 +168,26 @@ void Autopilot::ChooseDestination() {
         }
     }
     _hasDestination = true;
+}
+
+engine::SceneObject* Autopilot::NearestCoin(const engine::SceneObject* avoid) const {
+    const glm::vec3 here = transform().position();
+    engine::SceneObject* best = nullptr;
+    float bestDistance = 0.0f;
+    const std::vector<engine::SceneObject*> coins = engine::FindObjectsWithTag(GameTags::TAG_COIN);
+    for (engine::SceneObject* coin : coins) {
+        if (coin == avoid && coins.size() > 1) {
+            continue;
+        }
+        // A coin on another floor is further than it looks.
+        const glm::vec3 p = coin->transform().position();
+        const float d = Flat(p, here) + 3.0f * std::abs(p.y - here.y);
+        if (!best || d < bestDistance) {
+            best = coin;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 void Autopilot::Update() {
@@ -179,8 +213,15 @@ void Autopilot::Update() {
         ReleaseAll();
         return;
     }
-    if (!_hasDestination || (mode != Mode::GoTo && Flat(here, _destination) < 2.0f)) {
+    if (mode == Mode::Collect && (!_coin || !_coin->activeInHierarchy())) {
+        _hasDestination = false; // picked up: on to the next
+    }
+    if (!_hasDestination || (mode != Mode::GoTo && mode != Mode::Collect && Flat(here, _destination) < 2.0f)) {
         ChooseDestination();
+        if (!_hasDestination) {
+            ReleaseAll(); // nothing left to go to
+            return;
+        }
     }
     if (mode == Mode::Flee && _repathIn <= 0.0f) {
         ChooseDestination(); // the monster moves: think again
@@ -199,8 +240,8 @@ void Autopilot::Update() {
     if (glm::distance(here, _lastPosition) < 0.02f) {
         _stuckFor += dt;
         if (_stuckFor > STUCK_SECONDS && mode != Mode::GoTo) {
-            _stuckFor = 0.0f;
             ChooseDestination();
+            _stuckFor = 0.0f;
             _repathIn = 0.0f;
         }
     } else {
@@ -209,8 +250,8 @@ void Autopilot::Update() {
     _lastPosition = here;
 
     // Run when a monster is near and there is stamina to spend.
-    if (mode == Mode::Flee && _tapWait <= 0.0f && runToggle && !runToggle->isOn() && player->staminaSO &&
-        player->staminaSO->value > 40.0f && NearestMonster(here)) {
+    if ((mode == Mode::Flee || mode == Mode::Collect) && _tapWait <= 0.0f && runToggle && !runToggle->isOn &&
+        player->staminaSO && player->staminaSO->value > 40.0f && NearestMonster(here)) {
         const engine::Rect r = runToggle->sceneObject().GetComponent<engine::UIRect>()->ScreenRect();
         _tapFinger = _input->Press(r.center());
         _tapPending = true;
@@ -221,8 +262,7 @@ void Autopilot::Update() {
 
 void Autopilot::FollowRoute(SC_FPSController& player) {
     const glm::vec3 here = transform().position();
-    while (_corner < _route.size() && Flat(_route[_corner], here) < CORNER_REACHED &&
-           _corner + 1 < _route.size()) {
+    while (_corner < _route.size() && Flat(_route[_corner], here) < CORNER_REACHED && _corner + 1 < _route.size()) {
         ++_corner;
     }
     if (_corner >= _route.size()) {

@@ -11,27 +11,29 @@
 
 namespace engine {
 class Joystick;
+class SceneObject;
 class ScriptedInput;
-class Toggle;
 } // namespace engine
 
 class SC_FPSController;
 class TutorialControl;
+class ToggleButtonInputUI;
 
 // Plays the player for headless runs and scenario tests with the touches a person would make:
-// a thumb on the joystick, a finger dragged across the screen to turn, taps on the run toggle.
-// It never moves the player directly. Whatever its mode, it reads an open tutorial's pages for a
+// a thumb on the joystick, a finger dragged across the screen to turn, taps on the run button.
+// It never moves the player directly. Collect heads for the nearest coin still lying in the level,
+// then the next, until none is left. Whatever its mode, it reads an open tutorial's pages for a
 // moment each and taps through them, as a player new to the game would.
 class Autopilot : public engine::Component {
 public:
-    enum class Mode { Idle, Wander, Flee, GoTo };
+    enum class Mode { Idle, Wander, Flee, GoTo, Collect };
 
     Mode mode = Mode::Idle;
     // Where GoTo heads; reached within `arriveDistance`.
     glm::vec3 goal{0.0f};
     float arriveDistance = 1.0f;
     engine::Ref<engine::Joystick> joystick;
-    engine::Ref<engine::Toggle> runToggle;
+    engine::Ref<ToggleButtonInputUI> runToggle;
 
     Autopilot();
     ~Autopilot() override;
@@ -40,7 +42,7 @@ public:
     void Update() override;
 
     bool arrived() const { return _arrived; }
-    // "idle", "wander" or "flee"; false for anything else.
+    // "idle", "wander", "flee" or "collect"; false for anything else.
     static bool ParseMode(std::string_view name, Mode& mode);
 
     // Real seconds spent on each tutorial page before tapping on.
@@ -48,6 +50,8 @@ public:
 
 private:
     void ChooseDestination();
+    // The nearest coin lying in the level, `avoid` only when it is the last one.
+    engine::SceneObject* NearestCoin(const engine::SceneObject* avoid) const;
     void FollowRoute(SC_FPSController& player);
     void Steer(SC_FPSController& player, glm::vec3 toward, float speed);
     void ReleaseAll();
@@ -71,4 +75,5 @@ private:
     bool _arrived = false;
     engine::Ref<TutorialControl> _tutorial;
     float _readFor = 0.0f;
+    engine::Ref<engine::SceneObject> _coin;
 };

@@ -16,10 +16,10 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Toggle.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/UIRect.h"
 #include "game/hud/AutoHideObject.h"
+#include "game/hud/HudTemplate.h"
 #include "game/level/LevelData.h"
 #include "game/player/AnimatorControllers.h"
 #include "game/player/CamAnimatorControl.h"
@@ -31,10 +31,10 @@
 #include "game/player/SC_FPSController.h"
 #include "game/player/TPSCamera.h"
 #include "game/player/TopDownCamera.h"
-#include "game/state/GameTags.h"
-#include "game/state/TuningAssets.h"
 #include "game/state/GameAssets.h"
 #include "game/state/GameLayers.h"
+#include "game/state/GameTags.h"
+#include "game/state/TuningAssets.h"
 
 using engine::CreateObject;
 using engine::SceneObject;
@@ -181,6 +181,7 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     // HUD: the stick bottom left, the look area is the bare screen, buttons bottom right.
     SceneObject& hud = CreateObject("HUD");
     hud.AddComponent<engine::Canvas>();
+    HudTemplate::AddBlood(hud, fps);
     // The controls a death hides: stick, jump and run. A group without a rect of its own, so its
     // widgets are pinned to the screen.
     SceneObject& controls = CreateObject("Controls", &hud.transform());
@@ -195,20 +196,8 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     SceneObject& runButton = CreateObject("Run Toggle", &controls.transform());
     engine::UIRect::AddPinned(runButton, {1.0f, 0.0f}, RUN_MIN, RUN_MAX);
     runButton.AddComponent<engine::Image>().sprite = "icon_run";
-    auto& runToggle = runButton.AddComponent<engine::Toggle>();
+    HudTemplate::AddRunButton(runButton, fps);
     runButton.AddComponent<RunToggleKey>(); // Left Shift, held to run
-    BooleanVariable* runCell = fps.runningSO;
-    runToggle.onValueChanged.Subscribe([runCell](bool on) {
-        if (runCell) {
-            runCell->value = on;
-        }
-    });
-    engine::Ref<engine::Toggle> runRef = runToggle;
-    fps.OnSwitchOffRunning.Subscribe([runRef] {
-        if (auto* t = runRef.get()) {
-            t->SetIsOn(false);
-        }
-    });
     SceneObject& slider = CreateObject("Sensitivity", &hud.transform());
     engine::UIRect::AddPinned(slider, {1.0f, 1.0f}, SLIDER_MIN, SLIDER_MAX);
     auto& sensitivity = slider.AddComponent<engine::Slider>();
@@ -229,6 +218,7 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     bloodImage.color = {1.0f, 1.0f, 1.0f, 0.8f};
     blood.AddComponent<AutoHideObject>().hideAfter = RED_FLASH_SECONDS;
     blood.SetActive(false);
+    HudTemplate::AddBars(hud, fps);
 
     fps.playerCamera = pivot;
     fps.joystick = joystick;
@@ -243,5 +233,6 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     fps.fpsCam = fpsCamera;
     fps.topdownCam = top;
     fps.dieCamera = dieCamera;
+    HudTemplate::AddDeathView(fps);
     return player;
 }

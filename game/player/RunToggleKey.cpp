@@ -2,16 +2,16 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Toggle.h"
+#include "game/hud/ToggleButtonInputUI.h"
 
 void RunToggleKey::Update() {
-    engine::Toggle* toggle = sceneObject().GetComponent<engine::Toggle>();
-    if (!toggle || !toggle->interactable) {
+    ToggleButtonInputUI* button = sceneObject().GetComponent<ToggleButtonInputUI>();
+    if (!button || !button->isActiveAndEnabled()) {
         return;
     }
     if (engine::Input::GetKeyDown(key)) {
-        toggle->SetIsOn(true);
+        button->SetIsOn(true);
     } else if (engine::Input::GetKeyUp(key)) {
-        toggle->SetIsOn(false);
+        button->SetIsOn(false);
     }
 }

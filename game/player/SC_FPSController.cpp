@@ -23,6 +23,7 @@
 #include "game/player/KnockBack.h"
 #include "game/player/PlayerAnimatorControl.h"
 #include "game/round/GameUIController.h"
+#include "game/round/SpawnCoinController.h"
 #include "game/round/Timer.h"
 #include "game/services/RemoteConfigData.h"
 #include "game/state/GameConfig.h"
@@ -181,7 +182,8 @@ void SC_FPSController::Update() {
 
 void SC_FPSController::OnMoverHit(engine::Collider& hit) {
     engine::SceneObject& other = hit.sceneObject();
-    if (other.CompareTag(GameTags::TAG_COIN) && other.activeSelf()) {
+    // The dead pick nothing up, even when a push carries the body into a coin.
+    if (!isDie && other.CompareTag(GameTags::TAG_COIN) && other.activeSelf()) {
         other.SetActive(false);
         HandOverCoin(other);
     }
@@ -494,6 +496,10 @@ void SC_FPSController::Die() {
     if (auto* cam = tpsCam.get()) {
         cam->SetEnabled(true);
     }
+    // The death view's own object (its colour wash); the revival switches it off again.
+    if (auto* view = dieCamera.get()) {
+        view->SetActive(true);
+    }
     for (auto* cam : {fpsCam.get(), topdownCam.get()}) {
         if (cam) {
             cam->SetActive(false);
@@ -696,5 +702,8 @@ void SC_FPSController::ResumeRoundClock() {
         timer->stopped = false;
     }
 }
-// Hook: SpawnCoinController::CollectCoin(coin).
-void SC_FPSController::HandOverCoin(engine::SceneObject& /*coin*/) {}
+void SC_FPSController::HandOverCoin(engine::SceneObject& coin) {
+    if (SpawnCoinController* coins = SpawnCoinController::instance.get()) {
+        coins->CollectCoin(coin);
+    }
+}

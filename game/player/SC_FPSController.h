@@ -99,7 +99,7 @@ public:
     engine::Ref<engine::Camera> tpsCam;
     engine::Ref<engine::SceneObject> fpsCam;
     engine::Ref<engine::SceneObject> topdownCam;
-    // The death view; only ever switched off, on revival.
+    // The death view: shown at death, switched off on revival.
     engine::Ref<engine::SceneObject> dieCamera;
     bool isDie = false;
     bool isDoubleSpeed = false;

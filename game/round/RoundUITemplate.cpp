@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIRect.h"
+#include "game/hud/HudTemplate.h"
 #include "game/hud/NoiseFX.h"
 #include "game/round/GameOverPanel.h"
 #include "game/round/GameUIController.h"
@@ -138,11 +139,11 @@ SceneObject& RoundUITemplate::Spawn() {
     auto& glow = speedy.AddComponent<engine::Image>();
     glow.sprite = "red_alert";
     glow.color = {0.45f, 0.9f, 1.0f, 0.7f};
+    HudTemplate::AddBoostBar(speedy);
     speedy.SetActive(false);
     ui.speedyEffect = speedy;
 
-    SceneObject& noise = CreateObject("Noise FX", &hud.transform());
-    ui.noiseFX = noise.AddComponent<NoiseFX>();
+    ui.noiseFX = HudTemplate::AddNoiseFX();
 
     // The panels, above the HUD and below the debug tools and the ads.
     SceneObject& canvas = CreateObject("Round Panels");
@@ -151,8 +152,8 @@ SceneObject& RoundUITemplate::Spawn() {
     SceneObject& revivalObject = Panel("Revival Panel", canvas);
     SceneObject& revivalBox = PanelBox(revivalObject, "REVIVE?", {0.3f, 0.2f}, {0.7f, 0.8f});
     auto& revival = revivalObject.AddComponent<RevivalPanel>();
-    revival.txtCountDown = TextArea("Count Down", revivalBox, {0.3f, 0.42f}, {0.7f, 0.76f}, "3", 88.0f,
-                                    {0.85f, 0.15f, 0.15f, 1.0f});
+    revival.txtCountDown =
+        TextArea("Count Down", revivalBox, {0.3f, 0.42f}, {0.7f, 0.76f}, "3", 88.0f, {0.85f, 0.15f, 0.15f, 1.0f});
     revival.reviveButton = PanelButton("Revive Button", revivalBox, {0.12f, 0.22f}, {0.88f, 0.4f}, "REVIVE (AD)");
     revival.noButton = PanelButton("No Button", revivalBox, {0.25f, 0.05f}, {0.75f, 0.19f}, "NO, THANKS");
     revivalObject.SetActive(false);
@@ -201,6 +202,9 @@ SceneObject& RoundUITemplate::Spawn() {
     }
     if (SceneObject* run = engine::FindObject("Run Toggle")) {
         ui.runButton = run;
+    }
+    if (SceneObject* stamina = engine::FindObject("Stamina Bar")) {
+        ui.staminaBar = stamina;
     }
     return root;
 }

@@ -27,6 +27,7 @@
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
 #include "game/round/GameUIController.h"
+#include "game/round/CoinModeTemplate.h"
 #include "game/round/RoundUITemplate.h"
 #include "game/services/AdObjects.h"
 #include "game/services/MapEventLogger.h"
@@ -128,6 +129,7 @@ void AddRound(const LevelData& level, TuningAssets* assets) {
     WireRemoteValues(PlayerTemplate::Spawn(level, assets));
     // The tutorial opens on the round UI's start, on a device's first round.
     TutorialTemplate::Spawn(*RoundUITemplate::Spawn().GetComponent<GameUIController>());
+    CoinModeTemplate::Spawn(level);
     engine::CreateObject("TimeManager").AddComponent<TimeManager>();
     AddBotManager(level);
 }

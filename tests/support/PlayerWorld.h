@@ -24,6 +24,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/UISystem.h"
+#include "game/hud/ToggleButtonInputUI.h"
 #include "game/player/CamAnimatorControl.h"
 #include "game/player/KnockBack.h"
 #include "game/player/PlayerAnimatorControl.h"
@@ -37,7 +38,7 @@
 #include "support/TestWorld.h"
 
 // A flat floor (top at y = 0) and the level's player as PlayerTemplate builds it, with handles on
-// its parts: mover, knock-back, the HUD's stick, "Jump" button, run toggle, sensitivity slider and labels, the
+// its parts: mover, knock-back, the HUD's stick, "Jump" button, run button, sensitivity slider and labels, the
 // four footstep and breath emitters, torch, camera pivot, rig, the three cameras and the models.
 // The player starts on the first frame; set fields on it before calling Begin().
 class PlayerWorld {
@@ -120,7 +121,7 @@ public:
     engine::CharacterMover* mover = nullptr;
     engine::Joystick* stick = nullptr;
     engine::TouchButton* jumpButton = nullptr;
-    engine::Toggle* runToggle = nullptr;
+    ToggleButtonInputUI* runToggle = nullptr;
     engine::Slider* slider = nullptr;
     engine::Label* sensitivityText = nullptr;
     engine::Label* fingerText = nullptr;
@@ -154,7 +155,7 @@ private:
         knockBack = body.GetComponent<KnockBack>();
         stick = player->joystick.get();
         jumpButton = engine::FindObject("Jump Button")->GetComponent<engine::TouchButton>();
-        runToggle = engine::FindObject("Run Toggle")->GetComponent<engine::Toggle>();
+        runToggle = engine::FindObject("Run Toggle")->GetComponent<ToggleButtonInputUI>();
         slider = player->sliderDragSensity.get();
         sensitivityText = player->txtDragSensity.get();
         fingerText = player->fingerIdTxt.get();

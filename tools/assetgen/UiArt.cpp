@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <glm/geometric.hpp>
 
@@ -196,6 +197,12 @@ std::vector<UiArt::Sprite> UiArt::DrawAll() {
     }));
     out.push_back(Square("button_jump", 128, [](Painter& p) { TouchButton(p, Scaled(JumpArrow(), 0.6f)); }));
     out.push_back(Square("button_run", 128, [](Painter& p) { TouchButton(p, Scaled(Runner(), 0.6f)); }));
+    // The lit ring round a button that is switched on; tinted by the HUD.
+    out.push_back(Square("ring_on", 128, [](Painter& p) {
+        const Shape ring = Shape::Circle({0.5f, 0.5f}, 0.45f);
+        p.Stroke(ring, 0.09f, Hex(0xFFFFFF, 0.35f));
+        p.Stroke(ring, 0.045f, kWhite);
+    }));
     // Red at the edges, clear in the middle: laid over the whole screen when a monster is near.
     out.push_back({"red_alert",
                    [] {
@@ -212,6 +219,35 @@ std::vector<UiArt::Sprite> UiArt::DrawAll() {
                        return picture;
                    }(),
                    1});
+    // Blood at the screen's edges in three steps of injury, each reaching further in; laid over one
+    // another, so the lighter steps show through the heavier.
+    const struct {
+        const char* name;
+        float reach; // where the blood starts, as a fraction of the way from the centre to the edge
+        std::uint32_t seed;
+    } bloods[] = {{"blood_light", 0.95f, 11}, {"blood_medium", 0.78f, 12}, {"blood_heavy", 0.6f, 13}};
+    for (const auto& blood : bloods) {
+        out.push_back({blood.name,
+                       [&blood] {
+                           Picture picture(512, 288);
+                           for (int y = 0; y < 288; ++y) {
+                               for (int x = 0; x < 512; ++x) {
+                                   const float u = (static_cast<float>(x) + 0.5f) / 256.0f - 1.0f;
+                                   const float v = (static_cast<float>(y) + 0.5f) / 144.0f - 1.0f;
+                                   const float r = std::max(std::abs(u) * 0.9f, std::abs(v));
+                                   // Ragged edge: drips and blots from two layers of noise.
+                                   const float n = Noise::Fbm(static_cast<float>(x) / 24.0f,
+                                                              static_cast<float>(y) / 24.0f, 32, 16, 3, blood.seed);
+                                   const float t =
+                                       std::clamp((r - blood.reach + 0.35f * (n - 0.5f)) / 0.12f, 0.0f, 1.0f);
+                                   const float shade = 0.35f + 0.3f * n;
+                                   picture.Set(x, y, glm::vec4(shade, 0.0f, 0.01f, 0.85f * t));
+                               }
+                           }
+                           return picture;
+                       }(),
+                       1});
+    }
     out.push_back(Square("coin", 256, [](Painter& p) { Coin(p, true); }));
     out.push_back({"noise",
                    [] {

@@ -142,7 +142,7 @@ TEST_F(PlayerMovement, HoldingLeftShiftRunsWithTheWideViewAndLettingGoWalksOn) {
     Push({0, 1});
     w.fingers.HoldKey(Key::LeftShift, true);
     w.world.Frame();
-    EXPECT_TRUE(w.runToggle->isOn()) << "the key drives the HUD's run toggle";
+    EXPECT_TRUE(w.runToggle->isOn) << "the key drives the HUD's run toggle";
     EXPECT_TRUE(w.player->runningSO->value);
 
     w.world.Step(c.timeToGetMaxWalkingSpeed + 1.0f);
@@ -151,7 +151,7 @@ TEST_F(PlayerMovement, HoldingLeftShiftRunsWithTheWideViewAndLettingGoWalksOn) {
 
     w.fingers.HoldKey(Key::LeftShift, false);
     w.world.Frames(3);
-    EXPECT_FALSE(w.runToggle->isOn());
+    EXPECT_FALSE(w.runToggle->isOn);
     EXPECT_EQ(state(), CharacterState::WALKING) << "the run ends when the toggle goes off";
     EXPECT_EQ(switchedOff, 1);
     EXPECT_EQ(w.player->currSpeed, c.moveSpeed) << "at full walking speed";

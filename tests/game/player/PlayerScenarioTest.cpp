@@ -10,9 +10,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Toggle.h"
 #include "game/bots/BotManager.h"
 #include "game/bots/MapObjectManager.h"
+#include "game/hud/ToggleButtonInputUI.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
 #include "game/player/Autopilot.h"
@@ -111,7 +111,7 @@ TEST_F(PlayerScenario, FleeingTheAutopilotTurnsAwayAndRunsFromAMonster) {
     auto& pilot = player->sceneObject().AddComponent<Autopilot>();
     pilot.mode = Autopilot::Mode::Flee;
     pilot.joystick = player->joystick;
-    pilot.runToggle = FindObject("Run Toggle")->GetComponent<Toggle>();
+    pilot.runToggle = FindObject("Run Toggle")->GetComponent<ToggleButtonInputUI>();
 
     // A slow hunter that always knows where the player is.
     SceneObject& monster = CreateObject("hunter");
