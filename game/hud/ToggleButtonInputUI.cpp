@@ -1,6 +1,7 @@
 #include "game/hud/ToggleButtonInputUI.h"
 
 #include "engine/core/SceneObject.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/player/SC_FPSController.h"
 #include "game/state/BooleanVariable.h"
 
@@ -50,5 +51,8 @@ void ToggleButtonInputUI::PointerDown(const engine::Touch& touch) {
     PlaySelectClick();
 }
 
-// Hook: SimpleSoundManager::Click_Select().
-void ToggleButtonInputUI::PlaySelectClick() {}
+void ToggleButtonInputUI::PlaySelectClick() {
+    if (SimpleSoundManager* sounds = SimpleSoundManager::Instance.get()) {
+        sounds->Click_Select();
+    }
+}

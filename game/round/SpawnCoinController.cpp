@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Label.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/player/SC_FPSController.h"
 #include "game/round/GameUIController.h"
 #include "game/state/GameData.h"
@@ -96,5 +97,9 @@ void SpawnCoinController::ShowWin() {
         ui->ShowWin();
     }
 }
-// Hook: SimpleSoundManager::Coin().
-void SpawnCoinController::PlayCoinSound() {}
+
+void SpawnCoinController::PlayCoinSound() {
+    if (SimpleSoundManager* sounds = SimpleSoundManager::Instance.get()) {
+        sounds->Coin();
+    }
+}

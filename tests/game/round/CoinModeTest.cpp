@@ -3,8 +3,11 @@
 #include <set>
 #include <utility>
 
+#include "engine/audio/AudioEmitter.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Label.h"
+#include "game/audio/SimpleSoundManager.h"
+#include "game/audio/SoundObjects.h"
 #include "game/round/CoinModeTemplate.h"
 #include "game/round/GameUIController.h"
 #include "game/round/RoundUITemplate.h"
@@ -100,6 +103,35 @@ TEST(CoinMode, EachPickupCountsOnceAndTheTenthWins) {
     EXPECT_TRUE(cw.Coins().empty());
     EXPECT_EQ(Time::timeScale(), 0.0f) << "the win panel holds the round";
     EXPECT_EQ(cw.ui->OpenPanelName(), "win");
+}
+
+// The clips of the short-lived sound objects playing now.
+std::vector<std::shared_ptr<const AudioClip>> PlayingOneShots() {
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    for (AudioEmitter* e : FindObjectsOfType<AudioEmitter>()) {
+        if (e->sceneObject().name == SimpleSoundManager::ONE_SHOT_NAME && e->isPlaying()) {
+            clips.push_back(e->clip);
+        }
+    }
+    return clips;
+}
+
+TEST(CoinMode, APickupRingsTheCoinAndTheRunButtonClicks) {
+    CoinWorld cw(12);
+    ASSERT_TRUE(cw.w.error.empty()) << cw.w.error;
+    {
+        ObjectBatch batch;
+        AddSoundObjects();
+    }
+    cw.w.Begin();
+    const SimpleSoundManager& sounds = *SimpleSoundManager::Instance;
+    cw.Touch(*cw.Coins().front());
+    EXPECT_EQ(PlayingOneShots(), (std::vector{sounds.coin}));
+    cw.w.world.Step(2.0f);
+    cw.w.fingers.Tap(glm::vec2(PlayerWorld::SCREEN.x, 0.0f) + (PlayerTemplate::RUN_MIN + PlayerTemplate::RUN_MAX) * 0.5f);
+    cw.w.world.Frames(2);
+    ASSERT_TRUE(cw.w.runToggle->isOn);
+    EXPECT_EQ(PlayingOneShots(), (std::vector{sounds.click_select}));
 }
 
 TEST(CoinMode, WalkingIntoACoinPicksItUp) {
