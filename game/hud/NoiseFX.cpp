@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "game/state/IPlayer.h"
 #include "game/state/PlayerLookup.h"
 #include "game/state/SoundData.h"
 
@@ -31,7 +32,7 @@ void NoiseFX::Start() {
     _onDeath = PlayerLookup::OnPlayerDie().Subscribe([self] {
         if (NoiseFX* fx = self.get()) {
             fx->_frame = -1; // whatever came this frame
-            fx->SetNoise(fx->maxDistanceToShowNoise);
+            fx->Show(fx->maxDistanceToShowNoise);
         }
     });
 }
@@ -53,6 +54,15 @@ void NoiseFX::SetNoise(float distance) {
     if (std::isnan(distance)) {
         return;
     }
+    // The striker that killed the player still reports its distance as it lets go of its target;
+    // a dead player hears and sees no monster until revived.
+    if (const IPlayer* player = PlayerLookup::Get(); player && player->IsDie()) {
+        return;
+    }
+    Show(distance);
+}
+
+void NoiseFX::Show(float distance) {
     const long frame = engine::Time::frameCount();
     if (frame == _frame && distance >= _distance) {
         return; // a nearer nextbot already set this frame's noise

@@ -37,6 +37,9 @@ public:
     float lastDistance() const { return _distance; }
 
 private:
+    // Shows the noise for `distance`, whoever reports it.
+    void Show(float distance);
+
     engine::Ref<engine::AudioEmitter> _hiss;
     engine::Callbacks<>::Id _onDeath = 0;
     long _frame = -1;

@@ -251,6 +251,16 @@ TEST_F(Noise, ThePlayersDeathClearsTheStaticAndTheHiss) {
     ASSERT_TRUE(w.player->IsDie());
     EXPECT_NEAR(alpha(), 0.1f, 1e-6f);
     EXPECT_EQ(hiss->volume, 0.0f);
+    // The striker lets go of its target and reports how near it stands; the dead see nothing of it.
+    fx->SetNoise(1.0f);
+    w.world.Frame();
+    fx->SetNoise(3.0f);
+    EXPECT_NEAR(alpha(), 0.1f, 1e-6f);
+    EXPECT_EQ(hiss->volume, 0.0f);
+    w.player->Revive();
+    w.world.Frame();
+    fx->SetNoise(2.0f);
+    EXPECT_GT(alpha(), 0.6f) << "reports count again once the player is back";
 }
 
 TEST_F(Noise, AFrozenRoundHearsNoHissAndTheNextReportAfterItIsHeardAgain) {
