@@ -40,6 +40,9 @@
 #include "game/player/DistanceMeter.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
+#include "game/round/GameUIController.h"
+#include "game/round/PanelPilot.h"
+#include "game/round/Timer.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/FloatVariable.h"
 #include "game/state/GameData.h"
@@ -66,6 +69,8 @@ struct Options {
     std::string levelsDir;
     std::string describeLevel;
     std::string autopilot = "idle";
+    std::string onDeath = "refuse";
+    std::string onEnd = "stay";
     std::string screenshot;
     std::string camera = "fps";
     bool debugTools = false;
@@ -149,8 +154,14 @@ std::optional<engine::LogLevel> TraceLogLevel(const std::string& name) {
 
 nlohmann::json Vec(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
-// The autopilot plays the level's player through its HUD, as a person would.
-void AttachAutopilot(Autopilot::Mode mode) {
+// The autopilot plays the level's player through its HUD, as a person would, and answers the
+// round's panels as `onDeath` and `onEnd` say.
+void AttachAutopilot(Autopilot::Mode mode, PanelPilot::OnDeath onDeath, PanelPilot::OnEnd onEnd) {
+    if (GameUIController* ui = GameUIController::instance.get()) {
+        auto& panels = ui->sceneObject().AddComponent<PanelPilot>();
+        panels.onDeath = onDeath;
+        panels.onEnd = onEnd;
+    }
     SC_FPSController* player = SC_FPSController::instance.get();
     if (!player) {
         return;
@@ -167,6 +178,13 @@ void AddPlayerSummary(nlohmann::json& summary) {
     if (const MapObjectManager* registry = MapObjectManager::instance.get()) {
         summary["bots"] = registry->NumBot();
     }
+    const Timer* timer = Timer::instance.get();
+    summary["score"] = timer ? timer->Score() : 0;
+    summary["high_score"] = GameData::GetHighScore();
+    summary["coins"] = 0;
+    const GameUIController* ui = GameUIController::instance.get();
+    const std::string panel = ui ? ui->OpenPanelName() : std::string();
+    summary["panel"] = panel.empty() ? nlohmann::json(nullptr) : nlohmann::json(panel);
     const SC_FPSController* player = SC_FPSController::instance.get();
     if (!player) {
         return;
@@ -304,8 +322,13 @@ bool LoadRound(engine::Engine& engine, const Options& options, bool personPlays)
     engine.scenes().SetBuildList(GameBuildList());
     Autopilot::Mode mode = Autopilot::Mode::Idle;
     Autopilot::ParseMode(options.autopilot, mode);
+    PanelPilot::OnDeath onDeath = PanelPilot::OnDeath::Refuse;
+    PanelPilot::ParseOnDeath(options.onDeath, onDeath);
+    PanelPilot::OnEnd onEnd = PanelPilot::OnEnd::Stay;
+    PanelPilot::ParseOnEnd(options.onEnd, onEnd);
     if (!personPlays || mode != Autopilot::Mode::Idle) {
-        engine.scenes().sceneLoaded.Subscribe([mode](engine::Scene&) { AttachAutopilot(mode); });
+        engine.scenes().sceneLoaded.Subscribe(
+            [mode, onDeath, onEnd](engine::Scene&) { AttachAutopilot(mode, onDeath, onEnd); });
     }
     // A build that threw is a failed load too.
     return engine.LoadSceneNow(options.scene) && LevelLibrary::lastError().empty();
@@ -435,6 +458,12 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Folder of the settings store and other app data");
     cli.add_option("--assets-dir", options.assetsDir, "Folder of the game's assets");
     cli.add_option("--levels-dir", options.levelsDir, "Folder of the level files (default: the assets' levels)");
+    cli.add_option("--on-death", options.onDeath,
+                   "At the revival offer the autopilot refuses (default) or revives through the rewarded ad")
+        ->check(CLI::IsMember({"refuse", "revive"}));
+    cli.add_option("--on-end", options.onEnd,
+                   "At an end panel the autopilot stays (default: the run goes on frozen), retries or goes to the menu")
+        ->check(CLI::IsMember({"stay", "retry", "menu"}));
     cli.add_option("--autopilot", options.autopilot, "Who plays: idle, wander or flee")
         ->check(CLI::IsMember({"idle", "wander", "flee"}));
     cli.add_option("--screenshot", options.screenshot,

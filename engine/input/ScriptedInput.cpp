@@ -19,6 +19,8 @@ ScriptedInput::ScriptedInput() : ScriptedInput(CurrentSystem()) {}
 
 ScriptedInput::ScriptedInput(InputSystem& system) : _system(system) {}
 
+ScriptedInput::ScriptedInput(int firstFinger) : _system(CurrentSystem()), _nextFinger(firstFinger) {}
+
 int ScriptedInput::Press(glm::vec2 position) {
     const int finger = _nextFinger++;
     _fingers[finger] = position;

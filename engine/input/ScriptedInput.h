@@ -16,6 +16,9 @@ public:
     // Over the current InputSystem (there must be one).
     ScriptedInput();
     explicit ScriptedInput(InputSystem& system);
+    // Over the current InputSystem, its finger ids counting up from `firstFinger`, so two helpers
+    // feeding the same system never share a finger.
+    explicit ScriptedInput(int firstFinger);
 
     // Puts a new finger down; ids start at 0 and count up.
     int Press(glm::vec2 position);

@@ -24,7 +24,9 @@
 #include "game/bots/PrepareNextAttack.h"
 #include "game/bots/TimeManager.h"
 #include "game/bots/TryingReachPlayerState.h"
+#include "game/hud/NoiseFX.h"
 #include "game/level/MapConfig.h"
+#include "game/round/GameUIController.h"
 #include "game/state/GameAssets.h"
 #include "game/state/GameData.h"
 #include "game/state/GameTags.h"
@@ -383,5 +385,11 @@ void BaseBotController::SetDestination(glm::vec3 target) {
     }
 }
 
-// Hook: GameUIController::noiseFX->SetNoise(distance); 100 reads as no nextbot near.
-void BaseBotController::SetNoise(float /*distance*/) {}
+// 100 reads as no nextbot near.
+void BaseBotController::SetNoise(float distance) {
+    if (GameUIController* ui = GameUIController::instance.get()) {
+        if (NoiseFX* noise = ui->noiseFX.get()) {
+            noise->SetNoise(distance);
+        }
+    }
+}

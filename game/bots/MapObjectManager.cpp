@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "game/bots/BaseBotController.h"
+#include "game/round/GameUIController.h"
 #include "game/state/IPlayer.h"
 #include "game/state/PlayerLookup.h"
 
@@ -113,8 +113,11 @@ void MapObjectManager::Revival() {
     if (IPlayer* target = Player()) {
         target->Revive();
     }
-    engine::Time::SetTimeScale(1.0f);
-    // Hook: GameUIController::OnPlayerRevive().
+    // The revival offer's freeze goes with the offer: setting the scale here would wake a round
+    // that something else (an ad, the pause) still holds.
+    if (GameUIController* ui = GameUIController::instance.get()) {
+        ui->OnPlayerRevive();
+    }
 }
 
 IPlayer* MapObjectManager::Player() {

@@ -37,7 +37,7 @@ public:
     void ResetCounter();
     void StopAllBotSoundWhenDie();
     void PlayAllBotSoundWhenDie();
-    // Brings the player back and the time scale to 1.
+    // Brings the player back; the revival offer, closing, gives the round its time back.
     void Revival();
 
     // The scene's player (PlayerLookup's); null when there is none.

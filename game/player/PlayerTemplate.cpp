@@ -163,15 +163,18 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     // HUD: the stick bottom left, the look area is the bare screen, buttons bottom right.
     SceneObject& hud = CreateObject("HUD");
     hud.AddComponent<engine::Canvas>();
-    SceneObject& stick = CreateObject("Joystick", &hud.transform());
+    // The controls a death hides: stick, jump and run. A group without a rect of its own, so its
+    // widgets are pinned to the screen.
+    SceneObject& controls = CreateObject("Controls", &hud.transform());
+    SceneObject& stick = CreateObject("Joystick", &controls.transform());
     engine::UIRect::AddPinned(stick, {0.0f, 0.0f}, STICK_MIN, STICK_MAX);
     stick.AddComponent<engine::Image>().sprite = "joystick_base";
     auto& joystick = stick.AddComponent<engine::Joystick>();
-    SceneObject& jump = CreateObject("Jump Button", &hud.transform());
+    SceneObject& jump = CreateObject("Jump Button", &controls.transform());
     engine::UIRect::AddPinned(jump, {1.0f, 0.0f}, JUMP_MIN, JUMP_MAX);
     jump.AddComponent<engine::Image>().sprite = "icon_jump";
     jump.AddComponent<engine::TouchButton>().buttonName = "Jump";
-    SceneObject& runButton = CreateObject("Run Toggle", &hud.transform());
+    SceneObject& runButton = CreateObject("Run Toggle", &controls.transform());
     engine::UIRect::AddPinned(runButton, {1.0f, 0.0f}, RUN_MIN, RUN_MAX);
     runButton.AddComponent<engine::Image>().sprite = "icon_run";
     auto& runToggle = runButton.AddComponent<engine::Toggle>();

@@ -21,6 +21,8 @@
 #include "game/player/CamAnimatorControl.h"
 #include "game/player/KnockBack.h"
 #include "game/player/PlayerAnimatorControl.h"
+#include "game/round/GameUIController.h"
+#include "game/round/Timer.h"
 #include "game/services/RemoteConfigData.h"
 #include "game/state/GameConfig.h"
 #include "game/state/GameData.h"
@@ -650,14 +652,27 @@ bool SC_FPSController::PickCharacter() {
 
 // Hook: SimpleSoundManager Hit, then OOF, at the effects volume.
 void SC_FPSController::PlayHitSounds() {}
-// Hook: GameUIController::OnPlayerDie() (stops the round clock, schedules the revival offer).
-void SC_FPSController::NotifyRoundUIOfDeath() {}
-// Hook: GameUIController::OnPlayerRevive().
-void SC_FPSController::NotifyRoundUIOfRevival() {}
-// Hook: GameUIController::ShowSpeedy().
-void SC_FPSController::ShowSpeedEffect() {}
-// Hook: GameUIController::HideSPeedy().
-void SC_FPSController::HideSpeedEffect() {}
+// The round UI stops the clock and schedules the revival offer.
+void SC_FPSController::NotifyRoundUIOfDeath() {
+    if (GameUIController* ui = GameUIController::instance.get()) {
+        ui->OnPlayerDie();
+    }
+}
+void SC_FPSController::NotifyRoundUIOfRevival() {
+    if (GameUIController* ui = GameUIController::instance.get()) {
+        ui->OnPlayerRevive();
+    }
+}
+void SC_FPSController::ShowSpeedEffect() {
+    if (GameUIController* ui = GameUIController::instance.get()) {
+        ui->ShowSpeedy();
+    }
+}
+void SC_FPSController::HideSpeedEffect() {
+    if (GameUIController* ui = GameUIController::instance.get()) {
+        ui->HideSPeedy();
+    }
+}
 // Hook: RewardAdsController::ShowDoubleSpeedAgain().
 void SC_FPSController::OfferSpeedBoostAgain() {}
 // Hook: AllyManager::AIDie(), when an AllyManager exists.
@@ -671,7 +686,10 @@ void SC_FPSController::SilenceBots() {
 void SC_FPSController::ResumeBotSounds() {
     PlayerLookup::OnPlayerRevive().Invoke();
 }
-// Hook: the round Timer's `stopped` := false.
-void SC_FPSController::ResumeRoundClock() {}
+void SC_FPSController::ResumeRoundClock() {
+    if (Timer* timer = Timer::instance.get()) {
+        timer->stopped = false;
+    }
+}
 // Hook: SpawnCoinController::CollectCoin(coin).
 void SC_FPSController::HandOverCoin(engine::SceneObject& /*coin*/) {}

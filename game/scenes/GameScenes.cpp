@@ -24,6 +24,7 @@
 #include "game/level/WorldSystems.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
+#include "game/round/RoundUITemplate.h"
 #include "game/services/AdObjects.h"
 #include "game/services/MapEventLogger.h"
 #include "game/services/RemoteConfigSDK.h"
@@ -122,6 +123,7 @@ void WireRemoteValues(engine::SceneObject& player) {
 
 void AddRound(const LevelData& level, TuningAssets* assets) {
     WireRemoteValues(PlayerTemplate::Spawn(level, assets));
+    RoundUITemplate::Spawn();
     engine::CreateObject("TimeManager").AddComponent<TimeManager>();
     AddBotManager(level);
 }

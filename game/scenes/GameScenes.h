@@ -24,7 +24,8 @@ void AddGlobalGameManager(TuningAssets* assets);
 void AddSoundManager();
 
 // A level round's parts, in the order they start: the player, whose first start step fixes the
-// round's difficulty, then the interception clock and the spawner, which read its record. Starts
+// round's difficulty, then the round UI and its clock (which read it), the interception clock and
+// the spawner, which read its record. Starts
 // run in creation order; the level (built before) holds nothing that reads the record.
 void AddRound(const LevelData& level, TuningAssets* assets);
 

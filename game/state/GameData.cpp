@@ -54,6 +54,11 @@ void GameData::ResetSelections() {
 int GameData::GetHighScore() {
     return Read(KEY_HIGH_SCORE);
 }
+void GameData::SetHighScore(int score) {
+    engine::SettingsStore& store = engine::SettingsStore::Shared();
+    store.SetInt(KEY_HIGH_SCORE, score);
+    store.Save();
+}
 
 bool GameData::IsFirstTimeEnter() {
     return Read(KEY_FIRST_TIME_ENTER) == 0;

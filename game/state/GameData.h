@@ -27,6 +27,8 @@ public:
     static void ResetSelections();
 
     static int GetHighScore();
+    // Stores the best score and saves at once.
+    static void SetHighScore(int score);
 
     static bool IsFirstTimeEnter();
     static void CompleteFirstTimeEnter();

@@ -63,6 +63,19 @@ bool IsAllowedErrorLine(const nlohmann::json& e) {
     return e["text"] == "Korvane Initialized!";
 }
 
+// The shipped deployment without the app-open ad, for runs that time the round: that ad pauses the
+// app at its first load, and the real clock goes on meanwhile. Written into `dir` with the remote
+// document it names.
+std::string NoAppOpenAdConfig(const std::filesystem::path& dir) {
+    const std::filesystem::path shipped(FACECHASE_CONFIG_FILE);
+    nlohmann::json deployment = nlohmann::json::parse(std::ifstream(shipped));
+    deployment["simulation"]["ads"]["appOpen"]["enabled"] = false;
+    std::filesystem::copy_file(shipped.parent_path() / "remote_config.json", dir / "remote_config.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(dir / "no-app-open.json") << deployment.dump();
+    return " --config " + (dir / "no-app-open.json").string();
+}
+
 int LineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -74,7 +87,7 @@ TEST(HeadlessRunner, EachSceneRunsAndPrintsItsSummaryAndTrace) {
     for (const char* scene : {"MainMenu", "Map3", "BackDoor", "OldSchool"}) {
         const auto trace = dir.path() / (std::string(scene) + ".jsonl");
         RunResult run = Facechase(std::string("--headless --scene ") + scene + " --seconds 2 --seed 4 --trace " +
-                            trace.string() + " --data-dir " + dir.path().string());
+                                  trace.string() + " --data-dir " + dir.path().string() + NoAppOpenAdConfig(dir.path()));
         ASSERT_EQ(run.exitCode, 0) << run.out;
         auto summary = SummaryOf(run.out);
         EXPECT_EQ(summary["scene"], scene);
@@ -154,7 +167,6 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         EXPECT_EQ(LineCount(run.out), 1) << c.args << "\n" << run.out;
         EXPECT_NE(run.out.find(c.fragment), std::string::npos) << c.args << "\n" << run.out;
         EXPECT_EQ(run.out.find("see facechase --help") != std::string::npos, c.code == 2) << c.args << "\n" << run.out;
-        EXPECT_EQ(run.out.find("s3cr3t"), std::string::npos) << "a deployment secret was printed: " << run.out;
         EXPECT_FALSE(std::filesystem::exists(trace)) << c.args << ": a failed start leaves no trace file";
         EXPECT_LT(run.out.size(), 200u) << "one short line: " << run.out;
         EXPECT_EQ(run.out.find("s3cr3t"), std::string::npos) << "a deployment secret was printed: " << run.out;
@@ -441,7 +453,8 @@ TEST(HeadlessRunner, AScriptedBackgroundPausesTheAppWithNoFramesAndShowsInTheRea
     TempDir dir;
     const auto trace = dir.path() / "background.jsonl";
     RunResult run = Facechase("--headless --scene Map3 --seconds 3 --seed 2 --background-at 1 --background-for 2.5 "
-                              "--trace " + trace.string() + " --data-dir " + dir.path().string());
+                              "--trace " + trace.string() + " --data-dir " + dir.path().string() +
+                              NoAppOpenAdConfig(dir.path()));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto summary = SummaryOf(run.out);
     EXPECT_EQ(summary["frames"], 180) << "the background comes on top of the round";

@@ -40,7 +40,9 @@ std::vector<std::string> Names(const std::vector<nlohmann::json>& lines, const c
 
 TEST(ServicesHeadless, AFreshDataFolderGetsTheLevelFunnelAndTheRemoteMergeOnce) {
     TempDir dir;
-    const std::string args = "--headless --scene OldSchool --seconds 3 --seed 2 --data-dir " + dir.path().string();
+    // The document is read on the HTTP worker while the virtual clock races ahead: 10 s of game time
+    // leave a loaded machine room to answer within the run.
+    const std::string args = "--headless --scene OldSchool --seconds 10 --seed 2 --data-dir " + dir.path().string();
     ASSERT_EQ(RunFacechase(args + " --trace " + (dir.path() / "first.jsonl").string()), 0);
     const auto analytics = ReadLines(dir.path() / "analytics.jsonl");
     const std::vector<std::string> funnel = {"first_gamescene_loaded",

@@ -1,0 +1,3 @@
+#include "game/hud/NoiseFX.h"
+
+void NoiseFX::SetNoise(float /*distance*/) {}

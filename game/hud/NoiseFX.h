@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// The static-noise overlay and hiss that grow as a chasing nextbot closes in. The nextbots reach
+// it through GameUIController::noiseFX; a distance of 100 reads as no nextbot near.
+class NoiseFX : public engine::Component {
+public:
+    void SetNoise(float distance);
+};
