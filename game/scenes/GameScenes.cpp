@@ -20,6 +20,7 @@
 #include "game/bots/TestInputSystem.h"
 #include "game/bots/TimeManager.h"
 #include "game/bots/TimeScaleDebug.h"
+#include "game/hud/BoostButtonsTemplate.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
 #include "game/player/PlayerTemplate.h"
@@ -124,6 +125,7 @@ void WireRemoteValues(engine::SceneObject& player) {
 void AddRound(const LevelData& level, TuningAssets* assets) {
     WireRemoteValues(PlayerTemplate::Spawn(level, assets));
     RoundUITemplate::Spawn();
+    BoostButtonsTemplate::Spawn();
     engine::CreateObject("TimeManager").AddComponent<TimeManager>();
     AddBotManager(level);
 }
