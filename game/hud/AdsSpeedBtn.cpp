@@ -52,7 +52,9 @@ void AdsSpeedBtn::OnEnable() {
     SetBadges(CheckFreeAds());
 }
 
-void AdsSpeedBtn::OnDisable() { SetAttention(false); }
+void AdsSpeedBtn::OnDisable() {
+    SetAttention(false);
+}
 
 bool AdsSpeedBtn::CheckFreeAds() const {
     const RewardAdsController* controller = RewardAdsController::instance.get();

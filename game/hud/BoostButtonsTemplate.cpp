@@ -20,6 +20,8 @@ namespace {
 
 constexpr glm::vec4 FREE_GREEN{0.25f, 0.8f, 0.35f, 1.0f};
 constexpr glm::vec4 AD_AMBER{1.0f, 0.7f, 0.15f, 1.0f};
+// Pixels the attention glow reaches past the button on each side.
+constexpr float ATTENTION_REACH = 10.0f;
 
 // A picture over the whole of its parent that takes no touches.
 engine::Image& Overlay(const char* name, SceneObject& parent, const char* sprite, glm::vec4 colour) {
@@ -54,7 +56,11 @@ AdsSpeedBtn& BoostButton(const char* name, SceneObject& parent, AdsBtnType type,
     o.AddComponent<engine::Image>().sprite = sprite;
     o.AddComponent<engine::Button>();
     auto& pulse = o.AddComponent<AttentionPulse>();
-    engine::Image& glow = Overlay("Attention", o, "ring_boost", {1.0f, 1.0f, 1.0f, 0.0f});
+    // A warm ring just outside the button's own rim.
+    engine::Image& glow = Overlay("Attention", o, "ring_boost", {1.0f, 0.9f, 0.3f, 0.0f});
+    auto* glowRect = glow.sceneObject().GetComponent<engine::UIRect>();
+    glowRect->offsetMin = {-ATTENTION_REACH, -ATTENTION_REACH};
+    glowRect->offsetMax = {ATTENTION_REACH, ATTENTION_REACH};
     glow.sceneObject().SetActive(false);
     pulse.glow = glow;
     // Added last: it takes the button and the pulse from its object when it wakes.

@@ -20,7 +20,9 @@ void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
 
 } // namespace
 
-void RewardAdsController::Start() { Player(); }
+void RewardAdsController::Start() {
+    Player();
+}
 
 void RewardAdsController::Update() {
     const AdsManager* ads = AdsManager::instance.get();
@@ -49,9 +51,13 @@ void RewardAdsController::Update() {
     Invoke([this] { HideHealthBtn(); }, SHOW_HEALTH_SECONDS);
 }
 
-bool RewardAdsController::IsFreeDoubleSpeed() const { return GameData::IsFreeDoubleSpeed(); }
+bool RewardAdsController::IsFreeDoubleSpeed() const {
+    return GameData::IsFreeDoubleSpeed();
+}
 
-bool RewardAdsController::IsFreeHealth() const { return GameData::IsFreeHealth(); }
+bool RewardAdsController::IsFreeHealth() const {
+    return GameData::IsFreeHealth();
+}
 
 void RewardAdsController::HideHealthBtn() {
     SetShown(recoverHealthBtn, false);
@@ -65,7 +71,9 @@ void RewardAdsController::ShowHealthAgain() {
     Invoke([this] { ShowHealthBtn(); }, static_cast<float>(seconds));
 }
 
-void RewardAdsController::ShowHealthBtn() { isPending = false; }
+void RewardAdsController::ShowHealthBtn() {
+    isPending = false;
+}
 
 void RewardAdsController::ShowDoubleSpeedAgain() {
     if (AdsSpeedBtn* speed = speedBtn.get()) {
@@ -73,7 +81,9 @@ void RewardAdsController::ShowDoubleSpeedAgain() {
     }
 }
 
-void RewardAdsController::EnableHealthBtn() { SetShown(recoverHealthBtn, true); }
+void RewardAdsController::EnableHealthBtn() {
+    SetShown(recoverHealthBtn, true);
+}
 
 SC_FPSController* RewardAdsController::Player() {
     if (!playerControl) {

@@ -8,6 +8,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/TouchButton.h"
+#include "engine/ui/UIRect.h"
 #include "game/hud/AdsSpeedBtn.h"
 #include "game/hud/AttentionPulse.h"
 #include "game/hud/BoostButtonsTemplate.h"
@@ -316,8 +321,8 @@ TEST(BoostButtons, TheButtonsCallForAttentionUntilTheirBoostHasBeenTried) {
         bool healthUsed;
         bool speedCalls;
         bool healthCalls;
-    } cases[] = {{false, false, true, true}, {true, false, false, true}, {false, true, true, false},
-                 {true, true, false, false}};
+    } cases[] = {
+        {false, false, true, true}, {true, false, false, true}, {false, true, true, false}, {true, true, false, false}};
     for (const auto& c : cases) {
         BoostWorld w;
         if (c.speedUsed) {
@@ -341,4 +346,47 @@ TEST(BoostButtons, TheButtonsCallForAttentionUntilTheirBoostHasBeenTried) {
         EXPECT_EQ(w.health->animator->enabled(), c.healthCalls) << c.speedUsed << c.healthUsed;
         EXPECT_EQ(RoundWorld::Shown(w.speed->animator->glow.get()), w.speed->animator->enabled());
     }
+}
+
+TEST(BoostButtons, TheButtonsAndTheirBadgesLieOnTheScreenClearOfEveryOtherControl) {
+    BoostWorld w;
+    w.SetHealth(0.5f);
+    w.r.SetRewardedReady(true);
+    w.Frames(2);
+    auto rectOf = [](const engine::Component* c) {
+        return c->sceneObject().GetComponent<engine::UIRect>()->ScreenRect();
+    };
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    // Every other thing a finger can press on the round's HUD (the panels are closed).
+    std::vector<const engine::Component*> others;
+    auto add = [&](const auto& found) {
+        for (const engine::Component* c : found) {
+            if (c->sceneObject().GetComponent<AdsSpeedBtn>() == nullptr && RoundWorld::Shown(c)) {
+                others.push_back(c);
+            }
+        }
+    };
+    add(engine::FindObjectsOfType<engine::Button>());
+    add(engine::FindObjectsOfType<engine::Joystick>());
+    add(engine::FindObjectsOfType<engine::Toggle>());
+    add(engine::FindObjectsOfType<engine::Slider>());
+    add(engine::FindObjectsOfType<engine::TouchButton>());
+    ASSERT_GE(others.size(), 5u) << "stick, jump, run, slider, pause, camera";
+    for (const AdsSpeedBtn* b : {w.speed, w.health}) {
+        ASSERT_TRUE(BoostWorld::Shown(b));
+        std::vector<engine::Rect> parts = {rectOf(b), rectOf(b->freeIcon->GetComponent<engine::UIRect>())};
+        for (const engine::Rect& r : parts) {
+            EXPECT_GE(r.min.x, 0.0f);
+            EXPECT_GE(r.min.y, 0.0f);
+            EXPECT_LE(r.max.x, PlayerWorld::SCREEN.x);
+            EXPECT_LE(r.max.y, PlayerWorld::SCREEN.y);
+            for (const engine::Component* other : others) {
+                EXPECT_FALSE(overlap(r, rectOf(other)))
+                    << b->sceneObject().name << " over " << other->sceneObject().name;
+            }
+        }
+    }
+    EXPECT_FALSE(overlap(rectOf(w.speed), rectOf(w.health)));
 }
