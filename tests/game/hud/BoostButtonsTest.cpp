@@ -89,6 +89,7 @@ struct BoostWorld {
 
 TEST(BoostButtons, TheFirstSpeedBoostIsFreeAndEveryLaterOneGoesThroughARewardedAdWithItsEvents) {
     BoostWorld w;
+    ASSERT_EQ(w.controller->speedyVariable, w.player().fastSpeedVariable) << "the cell the boost counts down";
     w.r.SetRewardedReady(true);
     w.Frames(2);
     ASSERT_TRUE(BoostWorld::Shown(w.speed));
