@@ -125,7 +125,6 @@ void WireRemoteValues(engine::SceneObject& player) {
 void AddRound(const LevelData& level, TuningAssets* assets) {
     WireRemoteValues(PlayerTemplate::Spawn(level, assets));
     RoundUITemplate::Spawn();
-    BoostButtonsTemplate::Spawn();
     engine::CreateObject("TimeManager").AddComponent<TimeManager>();
     AddBotManager(level);
 }
@@ -193,6 +192,8 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                                     AddNextBotManagers();
                                     AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
                                     AddInterstitialInGame();
+                                    // After the player: the buttons sit among its controls.
+                                    BoostButtonsTemplate::Spawn();
                                     AddBotLoader(TuningAssets::Shared());
                                     AddDebugTools();
                                 }

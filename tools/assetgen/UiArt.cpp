@@ -194,24 +194,6 @@ std::vector<UiArt::Sprite> UiArt::DrawAll() {
         Glyph(p, Shape::RoundBox({0.36f, 0.5f}, {0.08f, 0.3f}, 0.03f) |
                      Shape::RoundBox({0.64f, 0.5f}, {0.08f, 0.3f}, 0.03f));
     }));
-    out.push_back(Square("button_jump", 128, [](Painter& p) { TouchButton(p, Scaled(JumpArrow(), 0.6f)); }));
-    out.push_back(Square("button_run", 128, [](Painter& p) { TouchButton(p, Scaled(Runner(), 0.6f)); }));
-    // Red at the edges, clear in the middle: laid over the whole screen when a monster is near.
-    out.push_back({"red_alert",
-                   [] {
-                       Picture picture(512, 288);
-                       for (int y = 0; y < 288; ++y) {
-                           for (int x = 0; x < 512; ++x) {
-                               const float u = (static_cast<float>(x) + 0.5f) / 256.0f - 1.0f;
-                               const float v = (static_cast<float>(y) + 0.5f) / 144.0f - 1.0f;
-                               const float r = std::sqrt(u * u * 0.8f + v * v * 0.9f);
-                               const float t = std::clamp((r - 0.55f) / 0.6f, 0.0f, 1.0f);
-                               picture.Set(x, y, glm::vec4(0.85f, 0.02f, 0.02f, 0.9f * t * t * (3.0f - 2.0f * t)));
-                           }
-                       }
-                       return picture;
-                   }(),
-                   1});
     // The rewarded boosts: a double chevron for the speed boost, a heart with a cross for the refill.
     out.push_back(Square("button_speed", 128, [](Painter& p) {
         const auto chevron = [](float x) {
@@ -242,6 +224,24 @@ std::vector<UiArt::Sprite> UiArt::DrawAll() {
         p.Fill(tag.Grown(0.03f), kShadow, 0.04f);
         p.Fill(tag, Vertical(kWhite, Hex(0xD8D8D8), 0.05f, 0.95f));
     }));
+    out.push_back(Square("button_jump", 128, [](Painter& p) { TouchButton(p, Scaled(JumpArrow(), 0.6f)); }));
+    out.push_back(Square("button_run", 128, [](Painter& p) { TouchButton(p, Scaled(Runner(), 0.6f)); }));
+    // Red at the edges, clear in the middle: laid over the whole screen when a monster is near.
+    out.push_back({"red_alert",
+                   [] {
+                       Picture picture(512, 288);
+                       for (int y = 0; y < 288; ++y) {
+                           for (int x = 0; x < 512; ++x) {
+                               const float u = (static_cast<float>(x) + 0.5f) / 256.0f - 1.0f;
+                               const float v = (static_cast<float>(y) + 0.5f) / 144.0f - 1.0f;
+                               const float r = std::sqrt(u * u * 0.8f + v * v * 0.9f);
+                               const float t = std::clamp((r - 0.55f) / 0.6f, 0.0f, 1.0f);
+                               picture.Set(x, y, glm::vec4(0.85f, 0.02f, 0.02f, 0.9f * t * t * (3.0f - 2.0f * t)));
+                           }
+                       }
+                       return picture;
+                   }(),
+                   1});
     out.push_back(Square("coin", 256, [](Painter& p) { Coin(p, true); }));
     out.push_back({"noise",
                    [] {
