@@ -180,20 +180,6 @@ std::vector<UiArt::Sprite> UiArt::DrawAll() {
             p.Fill(Shape::Circle(knob, 0.34f), Radial(kWhite, Hex(0xDADADA), knob - 0.1f, 0.4f));
         }));
     }
-    out.push_back(Square("icon_jump", 128, [](Painter& p) { Glyph(p, JumpArrow()); }));
-    out.push_back(Square("icon_run", 128, [](Painter& p) { Glyph(p, Runner()); }));
-    out.push_back(Square("icon_coin", 128, [](Painter& p) { Coin(p, false); }));
-    out.push_back(Square("icon_heart", 128, [](Painter& p) {
-        const Shape heart = Heart();
-        p.Fill(heart.Grown(0.03f), kShadow, 0.04f);
-        p.Fill(heart, Radial(Hex(0xFF6A6A), Hex(0xB00A14), {0.38f, 0.34f}, 0.5f));
-        p.Fill(Shape::Ellipse({0.33f, 0.32f}, {0.07f, 0.045f}), Hex(0xFFFFFF, 0.6f), 0.03f);
-    }));
-    out.push_back(Square("icon_settings", 128, [](Painter& p) { Glyph(p, Gear()); }));
-    out.push_back(Square("icon_pause", 128, [](Painter& p) {
-        Glyph(p, Shape::RoundBox({0.36f, 0.5f}, {0.08f, 0.3f}, 0.03f) |
-                     Shape::RoundBox({0.64f, 0.5f}, {0.08f, 0.3f}, 0.03f));
-    }));
     // The rewarded boosts: a double chevron for the speed boost, a heart with a cross for the refill.
     out.push_back(Square("button_speed", 128, [](Painter& p) {
         const auto chevron = [](float x) {
@@ -223,6 +209,20 @@ std::vector<UiArt::Sprite> UiArt::DrawAll() {
         const Shape tag = Shape::Capsule({0.5f, 0.5f}, {1.9f, 0.5f}, 0.46f);
         p.Fill(tag.Grown(0.03f), kShadow, 0.04f);
         p.Fill(tag, Vertical(kWhite, Hex(0xD8D8D8), 0.05f, 0.95f));
+    }));
+    out.push_back(Square("icon_jump", 128, [](Painter& p) { Glyph(p, JumpArrow()); }));
+    out.push_back(Square("icon_run", 128, [](Painter& p) { Glyph(p, Runner()); }));
+    out.push_back(Square("icon_coin", 128, [](Painter& p) { Coin(p, false); }));
+    out.push_back(Square("icon_heart", 128, [](Painter& p) {
+        const Shape heart = Heart();
+        p.Fill(heart.Grown(0.03f), kShadow, 0.04f);
+        p.Fill(heart, Radial(Hex(0xFF6A6A), Hex(0xB00A14), {0.38f, 0.34f}, 0.5f));
+        p.Fill(Shape::Ellipse({0.33f, 0.32f}, {0.07f, 0.045f}), Hex(0xFFFFFF, 0.6f), 0.03f);
+    }));
+    out.push_back(Square("icon_settings", 128, [](Painter& p) { Glyph(p, Gear()); }));
+    out.push_back(Square("icon_pause", 128, [](Painter& p) {
+        Glyph(p, Shape::RoundBox({0.36f, 0.5f}, {0.08f, 0.3f}, 0.03f) |
+                     Shape::RoundBox({0.64f, 0.5f}, {0.08f, 0.3f}, 0.03f));
     }));
     out.push_back(Square("button_jump", 128, [](Painter& p) { TouchButton(p, Scaled(JumpArrow(), 0.6f)); }));
     out.push_back(Square("button_run", 128, [](Painter& p) { TouchButton(p, Scaled(Runner(), 0.6f)); }));
