@@ -19,6 +19,7 @@
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/UISystem.h"
 #include "game/audio/SimpleSoundManager.h"
+#include "game/hud/RewardAdsController.h"
 #include "game/player/CamAnimatorControl.h"
 #include "game/player/KnockBack.h"
 #include "game/player/PlayerAnimatorControl.h"
@@ -684,8 +685,12 @@ void SC_FPSController::HideSpeedEffect() {
         ui->HideSPeedy();
     }
 }
-// Hook: RewardAdsController::ShowDoubleSpeedAgain().
-void SC_FPSController::OfferSpeedBoostAgain() {}
+// The speed button's running-boost decoration ends with the boost.
+void SC_FPSController::OfferSpeedBoostAgain() {
+    if (RewardAdsController* rewards = RewardAdsController::instance.get()) {
+        rewards->ShowDoubleSpeedAgain();
+    }
+}
 // Hook: AllyManager::AIDie(), when an AllyManager exists.
 void SC_FPSController::TellAlliesOfDeath() {}
 // Hook: AllyManager::AIRevive(), when an AllyManager exists.

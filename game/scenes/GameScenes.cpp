@@ -21,6 +21,7 @@
 #include "game/bots/TestInputSystem.h"
 #include "game/bots/TimeManager.h"
 #include "game/bots/TimeScaleDebug.h"
+#include "game/hud/BoostButtonsTemplate.h"
 #include "game/hud/TutorialTemplate.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
@@ -199,6 +200,8 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                                     AddNextBotManagers();
                                     AddRound(*LevelLibrary::Get(name).value(), TuningAssets::Shared());
                                     AddInterstitialInGame();
+                                    // After the player: the buttons sit among its controls.
+                                    BoostButtonsTemplate::Spawn();
                                     AddBotLoader(TuningAssets::Shared());
                                     AddDebugTools();
                                 }

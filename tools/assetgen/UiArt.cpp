@@ -181,6 +181,36 @@ std::vector<UiArt::Sprite> UiArt::DrawAll() {
             p.Fill(Shape::Circle(knob, 0.34f), Radial(kWhite, Hex(0xDADADA), knob - 0.1f, 0.4f));
         }));
     }
+    // The rewarded boosts: a double chevron for the speed boost, a heart with a cross for the refill.
+    out.push_back(Square("button_speed", 128, [](Painter& p) {
+        const auto chevron = [](float x) {
+            return Shape::Polygon({{x, 0.28f}, {x + 0.16f, 0.5f}, {x, 0.72f}, {x - 0.1f, 0.72f}, {x + 0.06f, 0.5f},
+                                   {x - 0.1f, 0.28f}});
+        };
+        TouchButton(p, chevron(0.44f) | chevron(0.62f));
+    }));
+    out.push_back(Square("button_health", 128, [](Painter& p) {
+        const Shape disc = Shape::Circle({0.5f, 0.5f}, 0.46f);
+        p.Fill(disc, Hex(0xFFFFFF, 0.3f));
+        p.Stroke(disc, 0.04f, Hex(0xFFFFFF, 0.85f));
+        const Shape heart = Scaled(Heart(), 0.62f);
+        p.Fill(heart.Grown(0.03f), kShadow, 0.04f);
+        p.Fill(heart, Radial(Hex(0xFF6A6A), Hex(0xB00A14), {0.42f, 0.4f}, 0.35f));
+        p.Fill(Shape::RoundBox({0.5f, 0.5f}, {0.1f, 0.03f}, 0.01f) | Shape::RoundBox({0.5f, 0.5f}, {0.03f, 0.1f}, 0.01f),
+               kWhite);
+    }));
+    // A ring round a round button, tinted by the HUD: a running boost, or the glow that calls.
+    out.push_back(Square("ring_boost", 128, [](Painter& p) {
+        const Shape ring = Shape::Circle({0.5f, 0.5f}, 0.46f);
+        p.Stroke(ring, 0.1f, Hex(0xFFFFFF, 0.4f));
+        p.Stroke(ring, 0.05f, kWhite);
+    }));
+    // The small tag over a boost button ("FREE", "AD"), tinted by the HUD; 96 x 40.
+    out.push_back(Wide("badge", 96, 40, [](Painter& p) {
+        const Shape tag = Shape::Capsule({0.5f, 0.5f}, {1.9f, 0.5f}, 0.46f);
+        p.Fill(tag.Grown(0.03f), kShadow, 0.04f);
+        p.Fill(tag, Vertical(kWhite, Hex(0xD8D8D8), 0.05f, 0.95f));
+    }));
     out.push_back(Square("icon_jump", 128, [](Painter& p) { Glyph(p, JumpArrow()); }));
     out.push_back(Square("icon_run", 128, [](Painter& p) { Glyph(p, Runner()); }));
     out.push_back(Square("icon_coin", 128, [](Painter& p) { Coin(p, false); }));
