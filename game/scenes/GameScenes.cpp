@@ -22,6 +22,7 @@
 #include "game/bots/TimeScaleDebug.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
+#include "game/menu/MenuTemplate.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
 #include "game/round/RoundUITemplate.h"
@@ -174,6 +175,7 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                         AddSoundManager();
                         CreateServiceObjects();
                         CreateAdObjects(DebugLogTools());
+                        MenuTemplate::Spawn(TuningAssets::Shared());
                     }});
     for (int map = 0; map < SceneName::MAP_COUNT; ++map) {
         const std::string name(*SceneName::ForMap(map));
