@@ -7,4 +7,7 @@
 class NoiseFX : public engine::Component {
 public:
     void SetNoise(float distance);
+    // The player's comfort setting for the overlay and the hiss, 0..1, read at once from the store:
+    // scale both by it.
+    static float strength();
 };

@@ -29,6 +29,9 @@
 #include "game/menu/SelectMapPanel.h"
 #include "game/menu/SelectMapsNew.h"
 #include "game/menu/SelectModePanel.h"
+#include "game/menu/ComfortSettingRows.h"
+#include "game/menu/ControlsPage.h"
+#include "game/menu/QuitButton.h"
 #include "game/menu/SettingButton.h"
 #include "game/menu/SettingPanel.h"
 #include "game/menu/UIFlowManager.h"
@@ -174,6 +177,8 @@ SceneObject& ModePanel(SceneObject& canvas) {
                                  "Ten coins lie around the level. Pick up the tenth to win.", false);
     panel.nextBtn = TextButton("Next Button", o, {0.39f, 0.06f}, {0.61f, 0.19f}, "NEXT", 34.0f);
     AddSettingButton(o);
+    // Desktop only: it hides itself where the app cannot quit.
+    TextButton("Quit Button", o, {0.78f, 0.06f}, {0.97f, 0.16f}, "QUIT", 24.0f).sceneObject().AddComponent<QuitButton>();
     return o;
 }
 
@@ -350,7 +355,7 @@ engine::Slider& VolumeRow(SceneObject& box, const std::string& name, float y1, c
 SceneObject& SettingsPanel(SceneObject& canvas) {
     SceneObject& o = Area("Setting Panel", canvas, {0.0f, 0.0f}, {1.0f, 1.0f});
     o.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.6f};
-    SceneObject& box = Area("Box", o, {0.24f, 0.1f}, {0.76f, 0.9f});
+    SceneObject& box = Area("Box", o, {0.12f, 0.1f}, {0.88f, 0.9f});
     auto& boxBg = box.AddComponent<engine::Image>();
     boxBg.sprite = "panel";
     TextArea("Title", box, {0.05f, 0.84f}, {0.95f, 0.97f}, "SETTINGS", 40.0f, DARK_TEXT);
@@ -362,9 +367,10 @@ SceneObject& SettingsPanel(SceneObject& canvas) {
     panel.bgmSettingSlider = VolumeRow(box, "Music", 0.8f, "MUSIC", panel.bgmIcon);
     panel.sfxSettingSlider = VolumeRow(box, "Effects", 0.64f, "EFFECTS", panel.sfxIcon);
     // Further settings rows go here, below the volumes.
-    SceneObject& rows = Area("Rows", box, {0.06f, 0.2f}, {0.94f, 0.5f});
+    SceneObject& rows = Area("Rows", box, {0.04f, 0.18f}, {0.96f, 0.5f});
     rows.GetComponent<engine::UIRect>()->raycastTarget = false;
     panel.rows = rows;
+    ComfortSettingRows::AddTo(rows, &ControlsPage::Build(o));
     engine::Button& close = TextButton("Close Button", box, {0.3f, 0.04f}, {0.7f, 0.16f}, "CLOSE", 30.0f);
     close.sceneObject().AddComponent<BackButton>();
     o.SetActive(false);

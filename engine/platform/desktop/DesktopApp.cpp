@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AppQuit.h"
 #include "engine/store/SettingsStore.h"
 
 namespace engine {
@@ -83,6 +84,8 @@ std::unique_ptr<DesktopApp> DesktopApp::Create(const std::string& title, Setting
     } else {
         Log::Info(std::string("no gamepads: ") + SDL_GetError());
     }
+    WindowControl::SetCurrent(app.get());
+    AppQuit::SetAvailable(true);
     return app;
 }
 
@@ -91,6 +94,10 @@ std::string DesktopApp::title() const {
 }
 
 DesktopApp::~DesktopApp() {
+    if (WindowControl::Current() == this) {
+        WindowControl::SetCurrent(nullptr);
+        AppQuit::SetAvailable(false);
+    }
     _input.CloseGamepads();
     if (_gamepads) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -270,7 +277,7 @@ long DesktopApp::Run(Engine& engine, const RenderCallback& render, const std::fu
         }
         SDL_GL_SwapWindow(Window(_window));
         ++frames;
-        if (keepGoing && !keepGoing()) {
+        if (AppQuit::requested() || (keepGoing && !keepGoing())) {
             break;
         }
     }
