@@ -54,7 +54,8 @@ const std::vector<ControlsPage::Binding>& ControlsPage::Bindings() {
 SceneObject& ControlsPage::Build(SceneObject& parent) {
     SceneObject& page = Area("Controls Page", parent, {0.0f, 0.0f}, {1.0f, 1.0f}, true);
     page.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.7f};
-    SceneObject& box = Area("Box", page, {0.08f, 0.06f}, {0.92f, 0.94f}, true);
+    // Clear of a banner along the bottom edge.
+    SceneObject& box = Area("Box", page, {0.08f, 0.16f}, {0.92f, 0.96f}, true);
     box.AddComponent<engine::Image>().sprite = "panel";
     Text(box, "Title", {0.05f, 0.86f}, {0.95f, 0.97f}, "CONTROLS", 40.0f, engine::TextAlign::Center);
     const std::vector<Binding>& bindings = Bindings();
