@@ -114,11 +114,14 @@ TEST(DesktopAppTest, AQuitTheGameAsksForEndsTheLoopAfterThatFrameAndTheWindowIsT
         EXPECT_TRUE(AppQuit::available());
         EXPECT_EQ(WindowControl::Current(), app.get());
         int drawn = 0;
-        const long frames = app->Run(world.engine, [&](int, int) {
-            if (++drawn == 2) {
-                AppQuit::Request(); // as a Quit button does in the middle of a frame
-            }
-        });
+        const long frames = app->Run(
+            world.engine,
+            [&](int, int) {
+                if (++drawn == 2) {
+                    AppQuit::Request(); // as a Quit button does in the middle of a frame
+                }
+            },
+            [&] { return drawn < 10; }); // a quit not honoured ends here, not never
         EXPECT_EQ(frames, 2);
         AppQuit::Clear();
     }
