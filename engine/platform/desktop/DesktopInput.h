@@ -38,8 +38,8 @@ public:
     // What an event asks of the window beyond input.
     enum class Request { None, Quit, ToggleFullscreen, Resized };
 
-    // Finger ids of the right stick's drag; two, so a drag that reaches the screen's edge goes on
-    // with a new finger at once.
+    // The right stick's drag is this finger or the next: a drag that reaches the screen's edge goes
+    // on at once with the other one.
     static constexpr int GAMEPAD_LOOK_FINGER = 1000;
 
     // How fast the right stick's finger moves at full deflection, in screen sizes per second
