@@ -358,6 +358,10 @@ std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& s
         return std::nullopt;
     }
     app->input().BindKeyToButton(engine::Key::Space, "Jump");
+    app->input().BindGamepadButton(engine::GamepadButton::South, "Jump");
+    for (engine::GamepadButton shoulder : {engine::GamepadButton::LeftShoulder, engine::GamepadButton::RightShoulder}) {
+        app->input().BindGamepadButtonToKey(shoulder, engine::Key::R); // the run toggle
+    }
     std::unique_ptr<engine::SdlMixerBackend> sound = engine::SdlMixerBackend::Create(&error);
     if (!sound) {
         engine::Log::Warning("no sound device (" + error + "): playing silently");

@@ -14,4 +14,7 @@ void RunToggleKey::Update() {
     } else if (engine::Input::GetKeyUp(key)) {
         toggle->SetIsOn(false);
     }
+    if (engine::Input::GetKeyDown(toggleKey)) {
+        toggle->SetIsOn(!toggle->isOn());
+    }
 }

@@ -97,6 +97,7 @@ private:
     glm::ivec2 _targetSize{0, 0};
     bool _vsyncActive = false;
     bool _closing = false;
+    bool _gamepads = false; // SDL's game controller subsystem is ours to shut down
 };
 
 } // namespace engine
