@@ -6,8 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SnapScrollList.h"
 #include "game/menu/CharacterStasUI.h"
-#include "game/menu/ChoiceList.h"
 #include "game/menu/GameModeButton.h"
 #include "game/menu/MenuNavigator.h"
 #include "game/menu/SelectBotBtn.h"
@@ -127,7 +127,8 @@ TEST(SelectCharacterScreen, ItOpensOnTheFirstCharacterAndNextStoresTheChosenOneE
     auto* screen = w.On<SelectCharacterScreen>(w.flow->selectCharPanel);
     const auto& roster = w.tuning->listPlayerSO().listPlayers;
     ASSERT_EQ(screen->selectCharItems.size(), roster.size());
-    EXPECT_EQ(screen->snapList->GetSelectedPanel(), 0);
+    EXPECT_EQ(screen->snapList->selectedIndex(), 0);
+    EXPECT_EQ(screen->selectCharItems[0]->sceneObject().GetComponent<engine::Image>()->sprite, "card_selected");
     for (std::size_t i = 0; i < roster.size(); ++i) {
         EXPECT_EQ(screen->selectCharItems[i]->id, static_cast<int>(i));
         EXPECT_EQ(screen->selectCharItems[i]->charImg->sprite, roster[i]->sprite);
@@ -143,14 +144,17 @@ TEST(SelectCharacterScreen, ItOpensOnTheFirstCharacterAndNextStoresTheChosenOneE
               (Strings{"first_select_char_axeman", "select_char_axeman", "first_select_stage"}));
 }
 
-TEST(SelectCharacterScreen, TappingAPortraitShowsItsLevelsAndNextStoresIt) {
+TEST(SelectCharacterScreen, TheCentredCharacterShowsItsLevelsAndNextStoresIt) {
     MenuWorld w;
     w.Tap(w.On<SelectModePanel>(w.flow->selectGameModePanel)->nextBtn.get());
     auto* screen = w.On<SelectCharacterScreen>(w.flow->selectCharPanel);
     const auto& roster = w.tuning->listPlayerSO().listPlayers;
     for (const int i : {1, 6, 3}) {
-        w.Tap(screen->selectCharItems[static_cast<std::size_t>(i)].get());
-        EXPECT_EQ(screen->snapList->GetSelectedPanel(), i);
+        w.StepListTo(w.flow->selectCharPanel, i);
+        w.world.Frame();
+        EXPECT_EQ(
+            screen->selectCharItems[static_cast<std::size_t>(i)]->sceneObject().GetComponent<engine::Image>()->sprite,
+            "card_selected");
         EXPECT_EQ(OnPips(screen->stasUI->speedStas), roster[static_cast<std::size_t>(i)]->speedLevel) << i;
         EXPECT_EQ(OnPips(screen->stasUI->healthStas), roster[static_cast<std::size_t>(i)]->healthLevel) << i;
     }
@@ -335,4 +339,26 @@ TEST(MenuPilot, ASpecOutsideTheScreensIsRefusedWithItsItem) {
         EXPECT_FALSE(MenuPilot::Parse(bad, plan, error)) << bad;
         EXPECT_NE(error.find("--menu"), std::string::npos) << bad;
     }
+}
+
+TEST(SelectCharacterScreen, ASwipeCentresAnotherCharacterAndNextStoresIt) {
+    MenuWorld w;
+    w.Tap(w.On<SelectModePanel>(w.flow->selectGameModePanel)->nextBtn.get());
+    auto* screen = w.On<SelectCharacterScreen>(w.flow->selectCharPanel);
+    engine::SnapScrollList& list = *screen->snapList;
+    const engine::Rect r = list.rect()->ScreenRect();
+    // Two items' spacing to the left, slowly, so it snaps rather than flings.
+    const int finger = w.hand.Press(r.center());
+    w.world.Frame();
+    for (int i = 1; i <= 40; ++i) {
+        w.hand.MoveTo(finger, r.center() - glm::vec2(list.spacing * 2.0f * static_cast<float>(i) / 40.0f, 0.0f));
+        w.world.Frame();
+    }
+    w.world.Frames(10);
+    w.hand.Release(finger);
+    w.world.Step(2.0f);
+    EXPECT_EQ(list.selectedIndex(), 2);
+    w.Tap(screen->nextBtn.get());
+    EXPECT_EQ(GameData::charId, 2);
+    EXPECT_EQ(MenuWorld::Count("select_char_zombie"), 1);
 }

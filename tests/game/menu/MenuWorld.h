@@ -11,6 +11,7 @@
 #include "engine/services/fakes/FakeServices.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/SnapScrollList.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 #include "game/menu/MenuPilot.h"
@@ -78,6 +79,19 @@ struct MenuWorld {
     void Key(engine::Key key) {
         hand.TapKey(key);
         world.Frames(2);
+    }
+
+    // Taps the panel's arrow beside its snapping list until `index` is centred and at rest.
+    void StepListTo(const engine::Ref<engine::SceneObject>& panel, int index) {
+        auto* list = panel->GetComponentInChildren<engine::SnapScrollList>();
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < 20 && (list->selectedIndex() != index || !list->atRest()); ++i) {
+            if (list->atRest()) {
+                Tap(Child(panel, index > list->selectedIndex() ? "Right Button" : "Left Button"));
+            }
+            world.Frames(10);
+        }
+        ASSERT_EQ(list->selectedIndex(), index);
     }
 
     template <typename T> T* On(const engine::Ref<engine::SceneObject>& panel) const {

@@ -11,7 +11,6 @@
 #include "game/menu/GameModeButton.h"
 #include "game/menu/SelectBotBtn.h"
 #include "game/menu/SelectBotGrid.h"
-#include "game/menu/SelectCharItem.h"
 #include "game/menu/SelectCharacterScreen.h"
 #include "game/menu/SelectMapsNew.h"
 #include "game/menu/SelectModePanel.h"
@@ -100,8 +99,7 @@ TEST(UIFlowManager, TheFirstPlayOnAFreshStoreLogsTheChoicesSendsTheFirstRoundEve
     w.Tap(modes->coinModeBtn.get());
     w.Tap(modes->nextBtn.get());
     auto* chars = w.On<SelectCharacterScreen>(w.flow->selectCharPanel);
-    ASSERT_GT(chars->selectCharItems.size(), 2u);
-    w.Tap(chars->selectCharItems[2].get());
+    w.StepListTo(w.flow->selectCharPanel, 2);
     w.Tap(chars->nextBtn.get());
     auto* maps = w.On<SelectMapsNew>(w.flow->stageSetupPanel);
     auto* grid = w.On<SelectBotGrid>(w.flow->stageSetupPanel);
