@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SnapScrollList.h"
 #include "engine/ui/UIRect.h"
 #include "game/menu/UIFlowManager.h"
 
@@ -129,6 +130,9 @@ void MenuNavigator::Update() {
         auto* slider = dynamic_cast<engine::Slider*>(_focused.get());
         if (!_focused || !wasShown) {
             Move({0.0f, 0.0f}); // the first key only shows where the focus is
+        } else if ((left || right) && !slider && _panel &&
+                   _panel->GetComponentInChildren<engine::SnapScrollList>() != nullptr) {
+            // The panel's list steps on Left and Right itself.
         } else if (slider && (left || right)) {
             slider->SetValue(slider->value() + (right ? SLIDER_STEP : -SLIDER_STEP));
         } else if (left || right || up || down) {

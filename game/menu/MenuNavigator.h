@@ -11,7 +11,8 @@ class Widget;
 }
 
 // The menu by keyboard: the arrows move a focus ring to the nearest button or slider of the top
-// panel in their direction (left and right move a focused slider instead), Enter presses the
+// panel in their direction (left and right move a focused slider instead, and step the panel's
+// snapping list where it has one), Enter presses the
 // focused button, Escape goes back as the Back button does. The ring shows from the first key on.
 // Put it on the menu's canvas; the ring is a child of it.
 class MenuNavigator : public engine::Component {

@@ -7,8 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/SnapScrollList.h"
 #include "engine/ui/UIRect.h"
-#include "game/menu/ChoiceList.h"
 #include "game/menu/DifficultItemUI.h"
 #include "game/menu/GameModeButton.h"
 #include "game/menu/SelectBotBtn.h"
@@ -128,13 +128,6 @@ engine::Button* ButtonOf(const engine::Component* c) {
     return c ? c->sceneObject().GetComponent<engine::Button>() : nullptr;
 }
 
-engine::Button* Item(const ChoiceList* list, int index) {
-    if (!list || index < 0 || index >= static_cast<int>(list->items.size())) {
-        return nullptr;
-    }
-    return list->items[static_cast<std::size_t>(index)].get();
-}
-
 engine::Button* ChildButton(const engine::SceneObject& panel, const std::string& name) {
     for (const engine::Transform* child : panel.transform().children()) {
         if (child->sceneObject().name == name) {
@@ -145,6 +138,18 @@ engine::Button* ChildButton(const engine::SceneObject& panel, const std::string&
 }
 
 } // namespace
+
+bool MenuPilot::OnItem(const engine::SceneObject& panel, const engine::SnapScrollList* list, int wanted) {
+    if (!list || !list->atRest()) {
+        return false;
+    }
+    const int at = list->selectedIndex();
+    if (at == wanted || wanted < 0 || wanted >= list->itemCount()) {
+        return true;
+    }
+    Tap(ChildButton(panel, wanted > at ? "Right Button" : "Left Button"));
+    return false;
+}
 
 void MenuPilot::FirstChain(const std::string& panel) {
     const UIFlowManager& flow = *UIFlowManager::instance.get();
@@ -166,9 +171,7 @@ void MenuPilot::FirstChain(const std::string& panel) {
         if (!screen) {
             return;
         }
-        if (_step == 0) {
-            Tap(Item(screen->snapList.get(), plan.charId));
-        } else {
+        if (OnItem(*flow.selectCharPanel, screen->snapList.get(), plan.charId)) {
             Tap(screen->nextBtn.get());
         }
     } else if (flow.TopPanel() == flow.stageSetupPanel.get()) {
@@ -213,9 +216,7 @@ void MenuPilot::SecondChain(const std::string& panel) {
         if (!list) {
             return;
         }
-        if (_step == 0) {
-            Tap(Item(list->snapList.get(), list->isSelectMap ? plan.mapId : plan.botId));
-        } else {
+        if (OnItem(*top, list->snapList.get(), list->isSelectMap ? plan.mapId : plan.botId)) {
             Tap(list->nextBtn.get());
         }
     } else if (top == flow.selectDifficultPanel.get()) {

@@ -10,7 +10,9 @@
 
 namespace engine {
 class Button;
+class SceneObject;
 class ScriptedInput;
+class SnapScrollList;
 } // namespace engine
 
 // Walks the menu's screens for headless runs and tests with the taps a person would make: the
@@ -50,6 +52,8 @@ private:
     // Taps the middle of the button, when it can take a tap; true when a tap went out.
     bool Tap(engine::Button* button);
     bool Ready() const;
+    // True once the list rests on `wanted`; else steps it by its arrow buttons.
+    bool OnItem(const engine::SceneObject& panel, const engine::SnapScrollList* list, int wanted);
     void FirstChain(const std::string& panel);
     void SecondChain(const std::string& panel);
 

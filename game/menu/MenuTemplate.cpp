@@ -13,10 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SnapScrollList.h"
 #include "engine/ui/UIRect.h"
 #include "game/menu/BackButton.h"
 #include "game/menu/CharacterStasUI.h"
-#include "game/menu/ChoiceList.h"
 #include "game/menu/DifficultItemUI.h"
 #include "game/menu/GameModeButton.h"
 #include "game/menu/MenuNavigator.h"
@@ -34,6 +34,7 @@
 #include "game/menu/QuitButton.h"
 #include "game/menu/SettingButton.h"
 #include "game/menu/SettingPanel.h"
+#include "game/menu/SnapListScaler.h"
 #include "game/menu/UIFlowManager.h"
 #include "game/round/ScreenScaledFont.h"
 #include "game/state/BotConfig.h"
@@ -99,6 +100,31 @@ engine::Button& IconButton(const std::string& name, SceneObject& parent, glm::ve
     bg.color = {0.35f, 0.4f, 0.52f, 1.0f};
     Picture("Icon", o, {0.15f, 0.15f}, {0.85f, 0.85f}, icon);
     return o.AddComponent<engine::Button>();
+}
+
+// A snapping list between a left and a right arrow, sized for a 720-pixel-high screen. Its items
+// are the children of the returned list's object.
+engine::SnapScrollList& SnapList(SceneObject& panel, glm::vec2 min, glm::vec2 max, glm::vec2 itemSize, float spacing) {
+    SceneObject& o = Area("Snap List", panel, min, max);
+    auto& scaler = o.AddComponent<SnapListScaler>();
+    scaler.itemSize = itemSize;
+    scaler.spacing = spacing;
+    auto& list = o.AddComponent<engine::SnapScrollList>();
+    const float middle = (min.y + max.y) * 0.5f;
+    engine::Ref<engine::SnapScrollList> ref(&list);
+    IconButton("Left Button", panel, {0.02f, middle - 0.08f}, {0.075f, middle + 0.08f}, "arrow_left")
+        .onClick.Subscribe([ref] {
+            if (ref) {
+                ref->Step(-1);
+            }
+        });
+    IconButton("Right Button", panel, {0.925f, middle - 0.08f}, {0.98f, middle + 0.08f}, "arrow_right")
+        .onClick.Subscribe([ref] {
+            if (ref) {
+                ref->Step(1);
+            }
+        });
+    return list;
 }
 
 // A closed full-screen panel with its backdrop and title.
@@ -175,7 +201,7 @@ SceneObject& ModePanel(SceneObject& canvas) {
                  "Stay alive as long as you can. Your score is the seconds you last.", true);
     panel.coinModeBtn = ModeCard(o, "Coin Button", {0.53f, 0.27f}, {0.86f, 0.74f}, GameMode::COIN, "icon_coin", "COIN",
                                  "Ten coins lie around the level. Pick up the tenth to win.", false);
-    panel.nextBtn = TextButton("Next Button", o, {0.39f, 0.06f}, {0.61f, 0.19f}, "NEXT", 34.0f);
+    panel.nextBtn = TextButton("Next Button", o, {0.39f, 0.09f}, {0.61f, 0.21f}, "NEXT", 34.0f);
     AddSettingButton(o);
     // Desktop only: it hides itself where the app cannot quit.
     TextButton("Quit Button", o, {0.78f, 0.06f}, {0.97f, 0.16f}, "QUIT", 24.0f).sceneObject().AddComponent<QuitButton>();
@@ -188,20 +214,15 @@ SceneObject& CharacterPanel(SceneObject& canvas, const ListPlayerSO* players) {
     AddSettingButton(o);
     auto& screen = o.AddComponent<SelectCharacterScreen>();
     screen.allPlayer = players;
-    auto& list = o.AddComponent<ChoiceList>();
-    list.selectedSprite = SELECTED;
-    list.unselectedSprite = UNSELECTED;
+    screen.selectedSprite = SELECTED;
+    screen.unselectedSprite = UNSELECTED;
+    engine::SnapScrollList& list = SnapList(o, {0.105f, 0.42f}, {0.895f, 0.8f}, {180.0f, 270.0f}, 200.0f);
     screen.snapList = list;
     const int count = players ? static_cast<int>(players->listPlayers.size()) : 0;
-    const float left = 0.04f;
-    const float width = count > 0 ? 0.92f / static_cast<float>(count) : 0.0f;
     for (int i = 0; i < count; ++i) {
         const PlayerConfig* player = players->listPlayers[static_cast<std::size_t>(i)];
-        const float x0 = left + width * static_cast<float>(i);
-        SceneObject& item =
-            Area("Character " + std::to_string(i), o, {x0 + 0.004f, 0.42f}, {x0 + width - 0.004f, 0.8f});
+        SceneObject& item = Area("Character " + std::to_string(i), list.sceneObject(), {0.0f, 0.0f}, {1.0f, 1.0f});
         item.AddComponent<engine::Image>().sprite = UNSELECTED;
-        list.items.emplace_back(&item.AddComponent<engine::Button>());
         auto& c = item.AddComponent<SelectCharItem>();
         c.charImg = Picture("Portrait", item, {0.05f, 0.3f}, {0.95f, 0.95f}, "");
         c.enableSprite = player ? player->sprite : std::string();
@@ -228,7 +249,7 @@ SceneObject& CharacterPanel(SceneObject& canvas, const ListPlayerSO* players) {
         }
     }
     screen.stasUI = stas;
-    screen.nextBtn = TextButton("Next Button", o, {0.39f, 0.05f}, {0.61f, 0.17f}, "NEXT", 34.0f);
+    screen.nextBtn = TextButton("Next Button", o, {0.39f, 0.08f}, {0.61f, 0.19f}, "NEXT", 34.0f);
     return o;
 }
 
@@ -250,7 +271,7 @@ SceneObject& StagePanel(SceneObject& canvas, const ListBotSO* bots) {
     maps.txtMapName = TextArea("Map Name", o, {0.06f, 0.21f}, {0.49f, 0.3f}, "", 32.0f, GOLD_TEXT);
     maps.leftBtn = IconButton("Left Button", o, {0.005f, 0.49f}, {0.055f, 0.62f}, "arrow_left");
     maps.rightBtn = IconButton("Right Button", o, {0.495f, 0.49f}, {0.545f, 0.62f}, "arrow_right");
-    maps.startBtn = TextButton("Start Button", o, {0.39f, 0.05f}, {0.61f, 0.18f}, "PLAY", 38.0f);
+    maps.startBtn = TextButton("Start Button", o, {0.39f, 0.08f}, {0.61f, 0.2f}, "PLAY", 38.0f);
 
     TextArea("Monster Caption", o, {0.58f, 0.74f}, {0.96f, 0.8f}, "MONSTER", 24.0f);
     SceneObject& gridArea = Area("Bot Grid", o, {0.58f, 0.21f}, {0.96f, 0.74f});
@@ -286,15 +307,13 @@ SceneObject& StagePanel(SceneObject& canvas, const ListBotSO* bots) {
 SelectMapPanel& ListPanel(SceneObject& o, bool isMap, const std::vector<std::pair<std::string, std::string>>& entries) {
     auto& panel = o.AddComponent<SelectMapPanel>();
     panel.isSelectMap = isMap;
-    auto& list = o.AddComponent<ChoiceList>();
+    engine::SnapScrollList& list = isMap ? SnapList(o, {0.105f, 0.3f}, {0.895f, 0.78f}, {300.0f, 320.0f}, 340.0f)
+                                         : SnapList(o, {0.105f, 0.3f}, {0.895f, 0.78f}, {180.0f, 300.0f}, 200.0f);
     panel.snapList = list;
-    const float width = entries.empty() ? 0.0f : 0.92f / static_cast<float>(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const float x0 = 0.04f + width * static_cast<float>(i);
-        SceneObject& item = Area("Item " + std::to_string(i), o, {x0 + 0.005f, 0.3f}, {x0 + width - 0.005f, 0.78f});
+        SceneObject& item = Area("Item " + std::to_string(i), list.sceneObject(), {0.0f, 0.0f}, {1.0f, 1.0f});
         auto& bg = item.AddComponent<engine::Image>();
         bg.sprite = UNSELECTED;
-        list.items.emplace_back(&item.AddComponent<engine::Button>());
         auto& entry = item.AddComponent<SelectMapBotItem>();
         entry.backgroundImg = bg;
         entry.mode_selected = SELECTED;
@@ -306,7 +325,7 @@ SelectMapPanel& ListPanel(SceneObject& o, bool isMap, const std::vector<std::pai
         entry.txtMode = TextArea("Name", item, {0.02f, 0.08f}, {0.98f, 0.36f}, entries[i].first, isMap ? 26.0f : 18.0f);
         panel.items.emplace_back(&entry);
     }
-    panel.nextBtn = TextButton("Next Button", o, {0.39f, 0.06f}, {0.61f, 0.19f}, "NEXT", 34.0f);
+    panel.nextBtn = TextButton("Next Button", o, {0.39f, 0.09f}, {0.61f, 0.21f}, "NEXT", 34.0f);
     return panel;
 }
 
@@ -335,7 +354,7 @@ SceneObject& DifficultyPanel(SceneObject& canvas) {
         d.deSelectColor = LIGHT_TEXT;
         panel.listDifficultBtn.emplace_back(&d);
     }
-    panel.playBtn = TextButton("Play Button", o, {0.39f, 0.06f}, {0.61f, 0.19f}, "PLAY", 38.0f);
+    panel.playBtn = TextButton("Play Button", o, {0.39f, 0.09f}, {0.61f, 0.21f}, "PLAY", 38.0f);
     return o;
 }
 
@@ -394,7 +413,7 @@ SceneObject& MenuTemplate::Spawn(const TuningAssets* assets) {
     flow.selectGameModePanel = ModePanel(canvas);
     // The second chain starts from the mode panel too.
     engine::Button& list =
-        TextButton("Map List Button", *flow.selectGameModePanel, {0.03f, 0.06f}, {0.22f, 0.16f}, "MAP LIST", 24.0f);
+        TextButton("Map List Button", *flow.selectGameModePanel, {0.03f, 0.1f}, {0.22f, 0.19f}, "MAP LIST", 24.0f);
     list.onClick.Subscribe([] {
         // Hook: SimpleSoundManager BtnClick.
         if (UIFlowManager* f = UIFlowManager::instance.get()) {

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SnapScrollList.h"
 #include "game/menu/CharacterStasUI.h"
-#include "game/menu/ChoiceList.h"
 #include "game/menu/SelectCharItem.h"
 #include "game/menu/UIFlowManager.h"
 #include "game/services/CoreAnalytic.h"
@@ -32,21 +34,33 @@ void SelectCharacterScreen::Awake() {
     if (engine::Button* next = nextBtn.get()) {
         next->onClick.Subscribe([this] { OnNextBtnClick(); });
     }
-    if (ChoiceList* list = snapList.get()) {
-        list->onPanelSelected.Subscribe([](int) {
+    if (engine::SnapScrollList* list = snapList.get()) {
+        list->onItemSelected.Subscribe([](int) {
             // Hook: SimpleSoundManager Click_Select.
         });
-        list->onPanelSelected.Invoke(0);
+        list->SelectItem(0, true);
+        list->onItemSelected.Invoke(0);
     }
 }
 
 void SelectCharacterScreen::Update() {
-    const ChoiceList* list = snapList.get();
-    CharacterStasUI* stas = stasUI.get();
-    if (!list || !stas || !allPlayer) {
+    const engine::SnapScrollList* list = snapList.get();
+    if (!list) {
         return;
     }
-    const auto index = static_cast<std::size_t>(list->GetSelectedPanel());
+    const int centred = list->selectedIndex();
+    if (!selectedSprite.empty()) {
+        for (const auto& ref : selectCharItems) {
+            if (auto* bg = ref ? ref->sceneObject().GetComponent<engine::Image>() : nullptr) {
+                bg->sprite = ref->id == centred ? selectedSprite : unselectedSprite;
+            }
+        }
+    }
+    CharacterStasUI* stas = stasUI.get();
+    if (!stas || !allPlayer) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(centred);
     if (index < allPlayer->listPlayers.size() && allPlayer->listPlayers[index]) {
         stas->SetData(*allPlayer->listPlayers[index]);
     }
@@ -54,8 +68,8 @@ void SelectCharacterScreen::Update() {
 
 void SelectCharacterScreen::OnNextBtnClick() {
     // Hook: SimpleSoundManager BtnClick.
-    if (const ChoiceList* list = snapList.get()) {
-        GameData::charId = list->GetSelectedPanel();
+    if (const engine::SnapScrollList* list = snapList.get()) {
+        GameData::charId = list->selectedIndex();
     }
     LogSelectChar(GameData::charId);
     if (UIFlowManager* flow = UIFlowManager::instance.get()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,10 +9,10 @@
 
 namespace engine {
 class Button;
-}
+class SnapScrollList;
+} // namespace engine
 struct ListPlayerSO;
 class CharacterStasUI;
-class ChoiceList;
 class SelectCharItem;
 
 // The character screen: the roster's portraits in a list, the centred one's levels below, and Next,
@@ -20,7 +21,10 @@ class SelectCharacterScreen : public engine::Component {
 public:
     const ListPlayerSO* allPlayer = nullptr;
     std::vector<engine::Ref<SelectCharItem>> selectCharItems;
-    engine::Ref<ChoiceList> snapList;
+    engine::Ref<engine::SnapScrollList> snapList;
+    // The items' backgrounds: the centred one shows selectedSprite.
+    std::string selectedSprite;
+    std::string unselectedSprite;
     engine::Ref<engine::Button> nextBtn;
     engine::Ref<CharacterStasUI> stasUI;
 

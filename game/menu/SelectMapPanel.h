@@ -7,8 +7,8 @@
 
 namespace engine {
 class Button;
-}
-class ChoiceList;
+class SnapScrollList;
+} // namespace engine
 class SelectMapBotItem;
 
 // A map list (isSelectMap) or a nextbot list of the second chain: the centred item is the choice,
@@ -17,7 +17,7 @@ class SelectMapPanel : public engine::Component {
 public:
     engine::Ref<engine::Button> nextBtn;
     std::vector<engine::Ref<SelectMapBotItem>> items;
-    engine::Ref<ChoiceList> snapList;
+    engine::Ref<engine::SnapScrollList> snapList;
     bool isSelectMap = true;
 
     void Start() override;
