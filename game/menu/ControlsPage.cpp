@@ -73,7 +73,7 @@ SceneObject& ControlsPage::Build(SceneObject& parent) {
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         row(i + 1, bindings[i], 16.0f);
     }
-    SceneObject& close = Area("Close Button", box, {0.38f, 0.04f}, {0.62f, 0.15f}, true);
+    SceneObject& close = Area("Controls Close Button", box, {0.38f, 0.04f}, {0.62f, 0.15f}, true);
     close.AddComponent<engine::Image>().sprite = "button";
     Text(close, "Text", {0.0f, 0.0f}, {1.0f, 1.0f}, "CLOSE", 30.0f, engine::TextAlign::Center);
     auto& button = close.AddComponent<engine::Button>();

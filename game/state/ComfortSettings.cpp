@@ -63,18 +63,22 @@ ComfortSettings ComfortSettings::Clamped() const {
     return s;
 }
 
-void ComfortSettings::Save(engine::SettingsStore& store) const {
+void ComfortSettings::Write(engine::SettingsStore& store) const {
     const ComfortSettings s = Clamped();
     store.SetFloat(KEY_LOOK_SENSITIVITY, s.lookSensitivity);
     store.SetFloat(KEY_FIELD_OF_VIEW, s.fieldOfView);
     store.SetInt(KEY_HEAD_BOB, s.headBob ? 1 : 0);
     store.SetFloat(KEY_NOISE_STRENGTH, s.noiseStrength);
+}
+
+void ComfortSettings::Save(engine::SettingsStore& store) const {
+    Write(store);
     store.Save(); // a refused save is logged by the store and retried with the next one
 }
 
 void ComfortSettings::Change(const ComfortSettings& settings) {
     const ComfortSettings s = settings.Clamped();
-    s.Save(engine::SettingsStore::Shared());
+    s.Write(engine::SettingsStore::Shared());
     Changed().Invoke(s);
 }
 

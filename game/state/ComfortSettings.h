@@ -37,9 +37,12 @@ struct ComfortSettings {
     // Each value clamped to its range (NaN gives the default).
     ComfortSettings Clamped() const;
 
-    // Writes the four keys (clamped) and saves the store.
+    // Writes the four keys (clamped); the store saves them with its next Save.
+    void Write(engine::SettingsStore& store) const;
+    // Writes the four keys and saves the store.
     void Save(engine::SettingsStore& store) const;
-    // Saves into the shared store and tells everyone who applies the settings, at once.
+    // Writes into the shared store and tells everyone who applies the settings, at once. The
+    // settings panel saves the store when it closes, as it does the volumes.
     static void Change(const ComfortSettings& settings);
     // Called with the new settings after each Change.
     static engine::Callbacks<const ComfortSettings&>& Changed();

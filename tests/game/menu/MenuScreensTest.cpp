@@ -266,7 +266,14 @@ TEST(SettingPanel, DraggingTheMusicSliderToZeroSilencesTheStoredVolumeAtOnceAndC
     w.hand.Release(finger);
     w.world.Frames(2);
     EXPECT_FLOAT_EQ(engine::SettingsStore(file).GetFloat("PREFS_BGM", -1.0f), 1.0f) << "not saved while open";
-    w.Tap(w.flow->settingPanel->GetComponentInChildren<engine::Button>());
+    engine::SceneObject* box = nullptr;
+    for (const engine::Transform* c : w.flow->settingPanel->transform().children()) {
+        if (c->sceneObject().name == "Box") {
+            box = &c->sceneObject();
+        }
+    }
+    ASSERT_NE(box, nullptr);
+    w.Tap(MenuWorld::Child(engine::Ref<engine::SceneObject>(box), "Close Button"));
     EXPECT_FALSE(MenuWorld::Open(w.flow->settingPanel));
     EXPECT_FLOAT_EQ(engine::SettingsStore(file).GetFloat("PREFS_BGM", -1.0f), 0.0f) << "saved on closing";
 }

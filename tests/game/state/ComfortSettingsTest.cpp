@@ -69,7 +69,7 @@ TEST_F(ComfortSettingsTest, ABadStoredValueFallsBackToItsDefaultAlone) {
     }
 }
 
-TEST_F(ComfortSettingsTest, AChangeIsStoredClampedAndToldToEveryoneAtOnce) {
+TEST_F(ComfortSettingsTest, AChangeIsWrittenClampedAndToldToEveryoneAtOnce) {
     std::vector<ComfortSettings> told;
     const auto id = ComfortSettings::Changed().Subscribe([&](const ComfortSettings& s) { told.push_back(s); });
     ComfortSettings::Change({500.0f, 10.0f, false, NAN});
@@ -78,6 +78,6 @@ TEST_F(ComfortSettingsTest, AChangeIsStoredClampedAndToldToEveryoneAtOnce) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], expected);
     EXPECT_EQ(ComfortSettings::Current(), expected);
-    EXPECT_FALSE(store.hasPendingChanges()) << "saved";
+    EXPECT_EQ(ComfortSettings::Load(store), expected) << "in the store, for the panel's save on closing";
     EXPECT_EQ(store.GetInt(ComfortSettings::KEY_HEAD_BOB, -1), 0);
 }
