@@ -204,7 +204,7 @@ SceneObject& ModePanel(SceneObject& canvas) {
     panel.nextBtn = TextButton("Next Button", o, {0.39f, 0.09f}, {0.61f, 0.21f}, "NEXT", 34.0f);
     AddSettingButton(o);
     // Desktop only: it hides itself where the app cannot quit.
-    TextButton("Quit Button", o, {0.78f, 0.06f}, {0.97f, 0.16f}, "QUIT", 24.0f).sceneObject().AddComponent<QuitButton>();
+    TextButton("Quit Button", o, {0.78f, 0.1f}, {0.97f, 0.19f}, "QUIT", 24.0f).sceneObject().AddComponent<QuitButton>();
     return o;
 }
 
