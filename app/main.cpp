@@ -34,6 +34,9 @@
 #include "engine/store/SettingsStore.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
+#include "game/menu/MenuPilot.h"
+#include "game/menu/UIFlowManager.h"
+#include "engine/ui/Toggle.h"
 #include "game/bots/MapObjectManager.h"
 #include "game/hud/ToggleButtonInputUI.h"
 #include "game/player/Autopilot.h"
@@ -72,6 +75,8 @@ struct Options {
     std::string autopilot = "idle";
     std::string onDeath = "refuse";
     std::string onEnd = "stay";
+    std::string menu;
+    std::optional<MenuPilot::Plan> menuPlan;
     std::string screenshot;
     std::string camera = "fps";
     bool debugTools = false;
@@ -332,6 +337,15 @@ bool LoadRound(engine::Engine& engine, const Options& options, bool personPlays)
         engine.scenes().sceneLoaded.Subscribe(
             [mode, onDeath, onEnd](engine::Scene&) { AttachAutopilot(mode, onDeath, onEnd); });
     }
+    if (options.menuPlan) {
+        // The first visit of the menu is walked; a later one (back from a round) stays on its first panel.
+        engine.scenes().sceneLoaded.Subscribe([plan = *options.menuPlan](engine::Scene&) {
+            UIFlowManager* flow = UIFlowManager::instance.get();
+            if (flow && !MenuPilot::played() && !flow->sceneObject().GetComponent<MenuPilot>()) {
+                flow->sceneObject().AddComponent<MenuPilot>().plan = plan;
+            }
+        });
+    }
     // A build that threw is a failed load too.
     return engine.LoadSceneNow(options.scene) && LevelLibrary::lastError().empty();
 }
@@ -347,6 +361,10 @@ std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& s
         return std::nullopt;
     }
     app->input().BindKeyToButton(engine::Key::Space, "Jump");
+    app->input().BindGamepadButton(engine::GamepadButton::South, "Jump");
+    for (engine::GamepadButton shoulder : {engine::GamepadButton::LeftShoulder, engine::GamepadButton::RightShoulder}) {
+        app->input().BindGamepadButtonToKey(shoulder, engine::Key::R); // the run toggle
+    }
     std::unique_ptr<engine::SdlMixerBackend> sound = engine::SdlMixerBackend::Create(&error);
     if (!sound) {
         engine::Log::Warning("no sound device (" + error + "): playing silently");
@@ -374,7 +392,7 @@ std::optional<int> PlayInWindow(const Options& options, engine::SettingsStore& s
         }
         const SC_FPSController* player = SC_FPSController::instance.get();
         if (player && player->isDie && engine::Input::GetKeyDown(engine::Key::Enter)) {
-            engine.scenes().LoadSceneAsync(options.scene);
+            engine.scenes().LoadScene(SceneName::BuildPositionOfMap(GameData::mapId));
         }
         renderer.Render(width, height);
         const auto now = std::chrono::steady_clock::now();
@@ -445,7 +463,13 @@ int main(int argc, char** argv) {
     CLI::App cli{"Facechase: run from the nextbots."};
     cli.set_version_flag("--version", "facechase " FACECHASE_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window at a fixed 60 frames a second");
-    cli.add_option("--scene", options.scene, "Scene to load: MainMenu, Map3, BackDoor or OldSchool");
+    auto* sceneOption = cli.add_option("--scene", options.scene,
+                                       "Scene to load: MainMenu, Map3, BackDoor or OldSchool (default: MainMenu in "
+                                       "the window, Map3 headless)");
+    cli.add_option("--menu", options.menu,
+                   "In the menu, tap through the screens and play: e.g. mode=coin,char=2,map=1,bot=-1 (bot -1 is the "
+                   "random monster); second-chain goes through the map list, the nextbot list and the difficulty "
+                   "(difficulty=easy|normal|hard)");
     cli.add_option("--mode", options.mode, "Game mode: survival or coin")->check(CLI::IsMember({"survival", "coin"}));
     cli.add_option("--seconds", options.seconds, "Seconds of play before the run ends, at most a day")
         ->check(SecondsCheck(false, MAX_SECONDS));
@@ -499,6 +523,18 @@ int main(int argc, char** argv) {
         return cli.exit(e); // --help or --version
     } catch (const CLI::ParseError& e) {
         return Fail(2, e.what());
+    }
+    if (!options.menu.empty()) {
+        MenuPilot::Plan plan;
+        std::string error;
+        if (!MenuPilot::Parse(options.menu, plan, error)) {
+            return Fail(2, error);
+        }
+        options.menuPlan = plan;
+    }
+    // The window opens on the menu; headless runs and screenshots keep playing a level by default.
+    if (sceneOption->count() == 0 && !options.headless && options.screenshot.empty()) {
+        options.scene = std::string(SceneName::SCENE_MENU);
     }
     if (backgroundAt->count() > 0 && !(options.backgroundAt < options.seconds)) {
         return Fail(2, "--background-at must be from 0 to before the end of the round (--seconds)");

@@ -25,6 +25,7 @@ enum class Key {
     T,
     F11,
     Backquote,
+    R,
     Count
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "game/state/ComfortSettings.h"
 #include "game/state/IPlayer.h"
 #include "game/state/PlayerLookup.h"
 #include "game/state/SoundData.h"
@@ -71,10 +72,13 @@ void NoiseFX::Show(float distance) {
     _distance = distance;
     const float s = maxDistanceToShowNoise > 0.0f ? (maxDistanceToShowNoise - distance) / maxDistanceToShowNoise
                                                   : (distance <= 0.0f ? 1.0f : 0.0f);
+    const float comfort = strength();
     if (engine::AudioEmitter* hiss = _hiss.get()) {
-        hiss->volume = engine::Time::timeScale() > 0.0f ? Lerp(0.0f, SoundData::SFXVolume(), s) : 0.0f;
+        hiss->volume = engine::Time::timeScale() > 0.0f ? Lerp(0.0f, SoundData::SFXVolume(), s) * comfort : 0.0f;
     }
     if (material) {
-        material->SetFloat("_Alpha", Lerp(minNoiseAlpha, maxNosieAlpha, s));
+        material->SetFloat("_Alpha", Lerp(minNoiseAlpha, maxNosieAlpha, s) * comfort);
     }
 }
+
+float NoiseFX::strength() { return ComfortSettings::Current().noiseStrength; }

@@ -32,6 +32,9 @@ public:
     // A nextbot at `distance`: the static and hiss for it, unless a nearer one reported this frame.
     // 0 or less is as near as it gets; `maxDistanceToShowNoise` or more gives the least static and silence.
     void SetNoise(float distance);
+    // The player's comfort setting for the overlay and the hiss, 0..1, read at once from the store;
+    // both are scaled by it.
+    static float strength();
 
     // The nearest distance applied this frame (while the frame lasts).
     float lastDistance() const { return _distance; }

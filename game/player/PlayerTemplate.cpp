@@ -26,6 +26,7 @@
 #include "game/player/DistanceMeter.h"
 #include "game/player/KnockBack.h"
 #include "game/player/PlayerAnimatorControl.h"
+#include "game/player/ComfortSettingsApplier.h"
 #include "game/player/RunCamera.h"
 #include "game/player/RunToggleKey.h"
 #include "game/player/SC_FPSController.h"
@@ -99,6 +100,7 @@ SceneObject& PlayerTemplate::Spawn(const LevelData& level, TuningAssets* assets)
     // The nextbots' voices are heard from the body, whichever camera shows the round.
     player.AddComponent<engine::AudioListener>();
     auto& fps = player.AddComponent<SC_FPSController>();
+    player.AddComponent<ComfortSettingsApplier>();
 
     // First-person rig: pivot (tilts) > camera rig (animated sway) > camera (zoom and bob) > torch.
     SceneObject& pivot = CreateObject("Camera Pivot", &player.transform());

@@ -14,7 +14,7 @@ void RunCamera::Start() {
         cam->fieldOfView = walkingFOV;
     }
     howFast = targetHowFast = walkingShakeSpeed;
-    howBig = targetHowBig = walkingShakeBienDo;
+    howBig = targetHowBig = headBob ? walkingShakeBienDo : 0.0f;
 }
 
 void RunCamera::Update() {

@@ -27,6 +27,8 @@ public:
     // The camera on this object when not set.
     engine::Ref<engine::Camera> cam;
     float targetHowBig = 0.0f;
+    // Off: the bob's size is 0 (a comfort setting).
+    bool headBob = true;
     float targetHowFast = 0.0f;
     // True on frames where the bob was near zero (and the targets were taken up).
     bool condition = false;

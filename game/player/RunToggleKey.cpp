@@ -14,4 +14,7 @@ void RunToggleKey::Update() {
     } else if (engine::Input::GetKeyUp(key)) {
         button->SetIsOn(false);
     }
+    if (engine::Input::GetKeyDown(toggleKey)) {
+        button->SetIsOn(!button->isOn);
+    }
 }

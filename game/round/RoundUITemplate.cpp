@@ -15,6 +15,7 @@
 #include "game/hud/NoiseFX.h"
 #include "game/round/GameOverPanel.h"
 #include "game/round/GameUIController.h"
+#include "game/menu/QuitButton.h"
 #include "game/round/PausePanel.h"
 #include "game/round/RevivalPanel.h"
 #include "game/round/ScreenScaledFont.h"
@@ -187,9 +188,11 @@ SceneObject& RoundUITemplate::Spawn() {
     SceneObject& pauseObject = Panel("Pause Panel", canvas);
     SceneObject& pauseBox = PanelBox(pauseObject, "PAUSED", {0.3f, 0.2f}, {0.7f, 0.8f});
     auto& paused = pauseObject.AddComponent<PausePanel>();
-    paused.highScoreTxt = TextArea("High Score", pauseBox, {0.1f, 0.56f}, {0.9f, 0.74f}, "HighScore: 0", 30.0f);
-    paused.resumeBtn = PanelButton("Resume Button", pauseBox, {0.15f, 0.32f}, {0.85f, 0.5f}, "RESUME");
-    paused.mainMenuBtn = PanelButton("Main Menu Button", pauseBox, {0.15f, 0.08f}, {0.85f, 0.26f}, "MAIN MENU");
+    paused.highScoreTxt = TextArea("High Score", pauseBox, {0.1f, 0.6f}, {0.9f, 0.76f}, "HighScore: 0", 30.0f);
+    paused.resumeBtn = PanelButton("Resume Button", pauseBox, {0.15f, 0.42f}, {0.85f, 0.57f}, "RESUME");
+    paused.mainMenuBtn = PanelButton("Main Menu Button", pauseBox, {0.15f, 0.24f}, {0.85f, 0.39f}, "MAIN MENU");
+    // Desktop only: it hides itself where the app cannot quit.
+    PanelButton("Quit Button", pauseBox, {0.15f, 0.06f}, {0.85f, 0.21f}, "QUIT").sceneObject().AddComponent<QuitButton>();
     pauseObject.SetActive(false);
     ui.pausePanel = pauseObject;
 

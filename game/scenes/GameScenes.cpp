@@ -25,6 +25,7 @@
 #include "game/hud/TutorialTemplate.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
+#include "game/menu/MenuTemplate.h"
 #include "game/player/PlayerTemplate.h"
 #include "game/player/SC_FPSController.h"
 #include "game/round/GameUIController.h"
@@ -182,6 +183,7 @@ std::vector<engine::SceneManager::Entry> GameBuildList() {
                         CreateServiceObjects();
                         CreateAdObjects(DebugLogTools());
                         AddSoundObjects();
+                        MenuTemplate::Spawn(TuningAssets::Shared());
                     }});
     for (int map = 0; map < SceneName::MAP_COUNT; ++map) {
         const std::string name(*SceneName::ForMap(map));

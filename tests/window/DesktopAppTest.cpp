@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AppQuit.h"
 #include "engine/platform/desktop/DesktopApp.h"
 #include "engine/store/SettingsStore.h"
 #include "support/TestWorld.h"
@@ -101,4 +102,29 @@ TEST(DesktopAppTest, ScaledPictureDrawsOffscreenAndSettingsChangesAreSaved) {
     drawn = RunThreeFrames(*app, world, frames);
     EXPECT_EQ(drawn[0].size, window);
     EXPECT_EQ(drawn[0].framebuffer, 0);
+}
+
+TEST(DesktopAppTest, AQuitTheGameAsksForEndsTheLoopAfterThatFrameAndTheWindowIsTheWindowControl) {
+    TestWorld world;
+    EXPECT_FALSE(AppQuit::available()) << "no window: nothing to quit";
+    EXPECT_EQ(WindowControl::Current(), nullptr);
+    {
+        auto app = OpenApp(nullptr);
+        ASSERT_NE(app, nullptr);
+        EXPECT_TRUE(AppQuit::available());
+        EXPECT_EQ(WindowControl::Current(), app.get());
+        int drawn = 0;
+        const long frames = app->Run(
+            world.engine,
+            [&](int, int) {
+                if (++drawn == 2) {
+                    AppQuit::Request(); // as a Quit button does in the middle of a frame
+                }
+            },
+            [&] { return drawn < 10; }); // a quit not honoured ends here, not never
+        EXPECT_EQ(frames, 2);
+        AppQuit::Clear();
+    }
+    EXPECT_FALSE(AppQuit::available());
+    EXPECT_EQ(WindowControl::Current(), nullptr) << "gone with its window";
 }

@@ -118,6 +118,82 @@ Shape Scaled(const Shape& shape, float factor) {
                  [shape, factor, c](glm::vec2 q) { return shape(c + (q - c) / factor) * factor; });
 }
 
+// A menu card: a rounded box with a rim, bright when chosen, dark when not.
+void Card(Painter& p, glm::vec4 top, glm::vec4 bottom, glm::vec4 rim) {
+    const Shape box = Shape::RoundBox({0.5f, 0.5f}, {0.48f, 0.48f}, 0.12f);
+    p.Fill(box, rim);
+    p.Fill(box.Grown(-0.03f), Vertical(top, bottom, 0.05f, 0.95f));
+}
+
+Shape Note() {
+    return Shape::Circle({0.36f, 0.72f}, 0.12f) | Shape::RoundBox({0.455f, 0.45f}, {0.035f, 0.28f}, 0.02f) |
+           Shape::Polygon({{0.42f, 0.17f}, {0.74f, 0.27f}, {0.74f, 0.4f}, {0.42f, 0.3f}});
+}
+
+Shape Speaker() {
+    return Shape::RoundBox({0.27f, 0.5f}, {0.09f, 0.12f}, 0.02f) |
+           Shape::Polygon({{0.3f, 0.38f}, {0.52f, 0.2f}, {0.52f, 0.8f}, {0.3f, 0.62f}});
+}
+
+Shape Waves() {
+    const Shape right = Shape::HalfPlane({0.56f, 1.0f}, {0.56f, 0.0f});
+    return (Shape::Circle({0.5f, 0.5f}, 0.2f).Outline(0.035f) | Shape::Circle({0.5f, 0.5f}, 0.32f).Outline(0.035f)) &
+           right;
+}
+
+Shape Cross(glm::vec2 centre, float half) {
+    return Shape::Capsule(centre - glm::vec2(half), centre + glm::vec2(half), 0.04f) |
+           Shape::Capsule(centre + glm::vec2(-half, half), centre + glm::vec2(half, -half), 0.04f);
+}
+
+// A level seen from above, as the menu's map picture: floor, walls in rooms, a few monster faces.
+void MapPicture(Painter& p, int map) {
+    const float w = 256.0f / 144.0f;
+    const glm::vec4 floors[] = {Hex(0x6F7F96), Hex(0xD8C35A), Hex(0x8A6A4A)};
+    const glm::vec4 walls[] = {Hex(0xE8E8EE), Hex(0x9C8A2E), Hex(0x4A3524)};
+    p.Fill(Shape::RoundBox({w * 0.5f, 0.5f}, {w * 0.5f, 0.5f}, 0.0f), floors[map]);
+    const int cols = map == 1 ? 6 : 4;
+    const int rows = map == 1 ? 4 : 3;
+    for (int c = 0; c <= cols; ++c) {
+        const float x = 0.06f + (w - 0.12f) * static_cast<float>(c) / static_cast<float>(cols);
+        for (int r = 0; r < rows; ++r) {
+            if ((c * 7 + r * 3 + map) % 4 == 0) {
+                continue; // a door
+            }
+            const float y0 = 0.06f + 0.88f * static_cast<float>(r) / static_cast<float>(rows);
+            const float y1 = 0.06f + 0.88f * static_cast<float>(r + 1) / static_cast<float>(rows);
+            p.Fill(Shape::Capsule({x, y0}, {x, y1}, 0.018f), walls[map]);
+        }
+    }
+    for (int r = 0; r <= rows; ++r) {
+        const float y = 0.06f + 0.88f * static_cast<float>(r) / static_cast<float>(rows);
+        for (int c = 0; c < cols; ++c) {
+            if ((r * 5 + c * 3 + map) % 3 == 0 && r != 0 && r != rows) {
+                continue;
+            }
+            const float x0 = 0.06f + (w - 0.12f) * static_cast<float>(c) / static_cast<float>(cols);
+            const float x1 = 0.06f + (w - 0.12f) * static_cast<float>(c + 1) / static_cast<float>(cols);
+            p.Fill(Shape::Capsule({x0, y}, {x1, y}, 0.018f), walls[map]);
+        }
+    }
+    if (map == 2) {
+        // The second floor's stairs.
+        for (int i = 0; i < 5; ++i) {
+            const float x = w * 0.72f + 0.04f * static_cast<float>(i);
+            p.Fill(Shape::RoundBox({x, 0.5f}, {0.012f, 0.09f}, 0.0f), Hex(0xC9A77A));
+        }
+    }
+    const glm::vec2 faces[] = {{0.42f, 0.32f}, {1.2f, 0.66f}, {0.9f, 0.22f}};
+    for (const glm::vec2& f : faces) {
+        p.Fill(Shape::Circle(f, 0.075f), Hex(0xF4F1E8));
+        p.Fill(Shape::Circle(f + glm::vec2(-0.025f, -0.015f), 0.014f), Hex(0x111111));
+        p.Fill(Shape::Circle(f + glm::vec2(0.025f, -0.015f), 0.014f), Hex(0x111111));
+        p.Fill(Shape::Ellipse(f + glm::vec2(0.0f, 0.03f), {0.03f, 0.015f}), Hex(0x8A1010));
+    }
+    // The player's start.
+    p.Fill(Shape::Circle({0.2f, 0.8f}, 0.05f), Hex(0x3CB4FF));
+}
+
 } // namespace
 
 std::vector<UiArt::Sprite> UiArt::DrawAll() {
@@ -233,6 +309,64 @@ std::vector<UiArt::Sprite> UiArt::DrawAll() {
         p.Stroke(ring, 0.09f, Hex(0xFFFFFF, 0.35f));
         p.Stroke(ring, 0.045f, kWhite);
     }));
+    // The menu's pictures.
+    out.push_back(
+        Square("card_selected", 128, [](Painter& p) { Card(p, Hex(0xFFE27A), Hex(0xF2B630), Hex(0x8A5A00)); }));
+    out.push_back(Square("card_unselected", 128,
+                         [](Painter& p) { Card(p, Hex(0x3A4256, 0.95f), Hex(0x232838, 0.95f), Hex(0x9AA4BC)); }));
+    out.push_back(Square("pip_on", 32, [](Painter& p) {
+        p.Fill(Shape::RoundBox({0.5f, 0.5f}, {0.42f, 0.42f}, 0.12f),
+               Vertical(Hex(0x7CEB6A), Hex(0x2E9E3A), 0.1f, 0.9f));
+    }));
+    out.push_back(Square("pip_off", 32, [](Painter& p) {
+        p.Fill(Shape::RoundBox({0.5f, 0.5f}, {0.42f, 0.42f}, 0.12f), Hex(0x3A3F4C, 0.9f));
+        p.Stroke(Shape::RoundBox({0.5f, 0.5f}, {0.38f, 0.38f}, 0.1f), 0.05f, Hex(0x7A8294));
+    }));
+    out.push_back(Square("icon_music_on", 128, [](Painter& p) { Glyph(p, Note()); }));
+    out.push_back(Square("icon_music_off", 128, [](Painter& p) {
+        Glyph(p, Note(), Hex(0xB0B0B0));
+        Glyph(p, Cross({0.72f, 0.72f}, 0.12f), Hex(0xE04040));
+    }));
+    out.push_back(Square("icon_sound_on", 128, [](Painter& p) { Glyph(p, Speaker() | Waves()); }));
+    out.push_back(Square("icon_sound_off", 128, [](Painter& p) {
+        Glyph(p, Speaker(), Hex(0xB0B0B0));
+        Glyph(p, Cross({0.72f, 0.5f}, 0.12f), Hex(0xE04040));
+    }));
+    out.push_back(Square("icon_random", 128, [](Painter& p) {
+        const Shape die = Shape::RoundBox({0.5f, 0.5f}, {0.36f, 0.36f}, 0.08f);
+        p.Fill(die.Grown(0.03f), kShadow, 0.04f);
+        p.Fill(die, Vertical(kWhite, Hex(0xD8D8D8), 0.15f, 0.85f));
+        for (const glm::vec2 c : {glm::vec2(0.32f, 0.32f), glm::vec2(0.68f, 0.32f), glm::vec2(0.5f, 0.5f),
+                                  glm::vec2(0.32f, 0.68f), glm::vec2(0.68f, 0.68f)}) {
+            p.Fill(Shape::Circle(c, 0.065f), Hex(0x202020));
+        }
+    }));
+    out.push_back(Square("icon_back", 128, [](Painter& p) {
+        Glyph(p, Shape::Polygon({{0.18f, 0.5f},
+                                 {0.5f, 0.2f},
+                                 {0.5f, 0.38f},
+                                 {0.82f, 0.38f},
+                                 {0.82f, 0.62f},
+                                 {0.5f, 0.62f},
+                                 {0.5f, 0.8f}}));
+    }));
+    out.push_back(Square("icon_info", 128, [](Painter& p) {
+        Glyph(p, Shape::Circle({0.5f, 0.5f}, 0.4f).Outline(0.05f) | Shape::Circle({0.5f, 0.3f}, 0.06f) |
+                     Shape::RoundBox({0.5f, 0.6f}, {0.05f, 0.17f}, 0.03f));
+    }));
+    for (bool left : {true, false}) {
+        out.push_back(Square(left ? "arrow_left" : "arrow_right", 128, [left](Painter& p) {
+            const float tip = left ? 0.22f : 0.78f;
+            const float back = left ? 0.7f : 0.3f;
+            Glyph(p, Shape::Polygon({{tip, 0.5f}, {back, 0.16f}, {back, 0.84f}}));
+        }));
+    }
+    out.push_back(Square("focus_ring", 128, [](Painter& p) {
+        p.Stroke(Shape::RoundBox({0.5f, 0.5f}, {0.46f, 0.46f}, 0.14f), 0.045f, Hex(0x40D0FF));
+    }));
+    for (int map = 0; map < 3; ++map) {
+        out.push_back(Wide("map_" + std::to_string(map), 256, 144, [map](Painter& p) { MapPicture(p, map); }));
+    }
     // Red at the edges, clear in the middle: laid over the whole screen when a monster is near.
     out.push_back({"red_alert",
                    [] {

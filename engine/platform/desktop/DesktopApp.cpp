@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AppQuit.h"
 #include "engine/store/SettingsStore.h"
 
 namespace engine {
@@ -76,6 +77,15 @@ std::unique_ptr<DesktopApp> DesktopApp::Create(const std::string& title, Setting
     app->_context = context;
     app->ApplyVsync();
     app->UpdateSize();
+    // Pads are a bonus: without them the game plays with the mouse, touch and keys. The pads
+    // present now arrive as plug-in events on the first frame.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        app->_gamepads = true;
+    } else {
+        Log::Info(std::string("no gamepads: ") + SDL_GetError());
+    }
+    WindowControl::SetCurrent(app.get());
+    AppQuit::SetAvailable(true);
     return app;
 }
 
@@ -84,6 +94,14 @@ std::string DesktopApp::title() const {
 }
 
 DesktopApp::~DesktopApp() {
+    if (WindowControl::Current() == this) {
+        WindowControl::SetCurrent(nullptr);
+        AppQuit::SetAvailable(false);
+    }
+    _input.CloseGamepads();
+    if (_gamepads) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (_context) {
         SDL_GL_MakeCurrent(Window(_window), static_cast<SDL_GLContext>(_context));
         FreeTarget();
@@ -232,11 +250,11 @@ long DesktopApp::Run(Engine& engine, const RenderCallback& render, const std::fu
         if (_closing) {
             break;
         }
-        _input.ApplyKeyboard();
-
         const Uint64 now = SDL_GetPerformanceCounter();
         const float delta = last == 0 ? FIRST_FRAME : static_cast<float>((now - last) / ticksPerSecond);
         last = now;
+        _input.ApplyKeyboard();
+        _input.ApplyGamepad(delta);
         // While the app is paused this runs no game frame, and the drawing below shows the last
         // one again (with whatever is drawn over it, such as a full-screen ad).
         engine.Frame(delta); // the engine caps a long frame itself
@@ -259,7 +277,7 @@ long DesktopApp::Run(Engine& engine, const RenderCallback& render, const std::fu
         }
         SDL_GL_SwapWindow(Window(_window));
         ++frames;
-        if (keepGoing && !keepGoing()) {
+        if (AppQuit::requested() || (keepGoing && !keepGoing())) {
             break;
         }
     }

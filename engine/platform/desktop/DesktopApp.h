@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/WindowControl.h"
 #include "engine/platform/desktop/DesktopInput.h"
 #include "engine/platform/desktop/DesktopSettings.h"
 
@@ -35,8 +36,9 @@ class SettingsStore;
 // render callback draws, the picture is shown. F11 and Alt+Enter toggle fullscreen. One at a time.
 // While the app is paused (Engine::HoldPause: the window minimised or without focus, a full-screen
 // ad) the loop goes on, the engine runs no game frame and the callback draws the last one again;
-// while minimised or without focus the loop waits for events between frames.
-class DesktopApp {
+// while minimised or without focus the loop waits for events between frames. While open it is the
+// WindowControl the game changes its settings through, and it honours AppQuit.
+class DesktopApp : public WindowControl {
 public:
     // Receives the size of the framebuffer it draws into; that one is bound, with its viewport
     // set. At a resolution scale below 1 it is an offscreen one of the scaled size, stretched
@@ -49,21 +51,25 @@ public:
     // store must outlive the app.
     static std::unique_ptr<DesktopApp> Create(const std::string& title, SettingsStore* store,
                                               std::string* error = nullptr);
-    ~DesktopApp();
+    ~DesktopApp() override;
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // Runs frames until the window is closed, Close() is called, or `keepGoing` (asked after each
-    // frame) answers false. Returns the frames run.
+    // Runs frames until the window is closed, Close() is called, AppQuit is requested, or
+    // `keepGoing` (asked after each frame) answers false. Returns the frames run.
     long Run(Engine& engine, const RenderCallback& render, const std::function<bool()>& keepGoing = nullptr);
     // Ends Run after the frame in progress.
     void Close() { _closing = true; }
 
     const DesktopSettings& settings() const { return _settings; }
-    void SetFullscreen(bool fullscreen);
-    void SetVsync(bool vsync);
+    bool fullscreen() const override { return _settings.fullscreen; }
+    void SetFullscreen(bool fullscreen) override;
+    bool vsync() const override { return _settings.vsync; }
+    void SetVsync(bool vsync) override;
+    float resolutionScale() const override { return _settings.resolutionScale; }
     // Clamped to 0.5..1.
-    void SetResolutionScale(float scale);
+    void SetResolutionScale(float scale) override;
+    float minResolutionScale() const override { return DesktopSettings::MIN_RESOLUTION_SCALE; }
     // False when vsync is wanted but the driver refused it.
     bool vsyncActive() const { return _vsyncActive; }
 
@@ -97,6 +103,7 @@ private:
     glm::ivec2 _targetSize{0, 0};
     bool _vsyncActive = false;
     bool _closing = false;
+    bool _gamepads = false; // SDL's game controller subsystem is ours to shut down
 };
 
 } // namespace engine

@@ -1,0 +1,20 @@
+#include "game/menu/QuitButton.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/platform/AppQuit.h"
+#include "engine/ui/Button.h"
+
+void QuitButton::Start() {
+    if (!engine::AppQuit::available()) {
+        sceneObject().SetActive(false);
+        return;
+    }
+    if (engine::Button* b = _button.get()) {
+        b->onClick.Subscribe([this] { Quit(); });
+    }
+}
+
+void QuitButton::Quit() {
+    // Hook: SimpleSoundManager BtnClick.
+    engine::AppQuit::Request();
+}

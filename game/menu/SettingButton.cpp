@@ -1,0 +1,17 @@
+#include "game/menu/SettingButton.h"
+
+#include "engine/ui/Button.h"
+#include "game/menu/UIFlowManager.h"
+
+void SettingButton::Start() {
+    if (engine::Button* b = _button.get()) {
+        b->onClick.Subscribe([this] { OpenSetting(); });
+    }
+}
+
+void SettingButton::OpenSetting() {
+    // Hook: SimpleSoundManager BtnClick.
+    if (UIFlowManager* flow = UIFlowManager::instance.get()) {
+        flow->Setting();
+    }
+}
