@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/services/AdPlaceholder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -357,8 +358,7 @@ engine::Slider& VolumeRow(SceneObject& box, const std::string& name, float y1, c
                           engine::Ref<engine::Image>& icon) {
     const float y0 = y1 - 0.13f;
     icon = Picture(name + " Icon", box, {0.06f, y0}, {0.16f, y1}, "");
-    TextArea(name + " Caption", box, {0.18f, y0}, {0.42f, y1}, caption, 26.0f, DARK_TEXT).align =
-        engine::TextAlign::Left;
+    TextArea(name + " Caption", box, {0.18f, y0}, {0.42f, y1}, caption, 26.0f).align = engine::TextAlign::Left;
     SceneObject& s = Area(name + " Slider", box, {0.44f, y0 + 0.03f}, {0.94f, y1 - 0.03f});
     auto& slider = s.AddComponent<engine::Slider>();
     slider.minValue = 0.0f;
@@ -372,7 +372,8 @@ SceneObject& SettingsPanel(SceneObject& canvas) {
     SceneObject& box = Area("Box", o, {0.24f, 0.1f}, {0.76f, 0.9f});
     auto& boxBg = box.AddComponent<engine::Image>();
     boxBg.sprite = "panel";
-    TextArea("Title", box, {0.05f, 0.84f}, {0.95f, 0.97f}, "SETTINGS", 40.0f, DARK_TEXT);
+    boxBg.color = {0.2f, 0.23f, 0.33f, 1.0f};
+    TextArea("Title", box, {0.05f, 0.84f}, {0.95f, 0.97f}, "SETTINGS", 40.0f);
     auto& panel = o.AddComponent<SettingPanel>();
     panel.bgmOnIcon = "icon_music_on";
     panel.bgmOffIcon = "icon_music_off";
@@ -404,7 +405,11 @@ SceneObject& MenuTemplate::Spawn(const TuningAssets* assets) {
     canvas.AddComponent<engine::UIRect>();
     canvas.AddComponent<engine::Image>().color = {0.09f, 0.1f, 0.16f, 1.0f};
 
-    flow.selectGameModePanel = ModePanel(canvas);
+    // The panels keep clear of the banner strip along the bottom.
+    SceneObject& area = CreateObject("Safe Area", &canvas.transform());
+    area.AddComponent<engine::UIRect>().offsetMin = {0.0f, engine::AdPlaceholder::BANNER_HEIGHT};
+
+    flow.selectGameModePanel = ModePanel(area);
     // The second chain starts from the mode panel too.
     engine::Button& list =
         TextButton("Map List Button", *flow.selectGameModePanel, {0.03f, 0.1f}, {0.22f, 0.19f}, "MAP LIST", 24.0f);
@@ -414,10 +419,10 @@ SceneObject& MenuTemplate::Spawn(const TuningAssets* assets) {
             f->SelectMap();
         }
     });
-    flow.selectCharPanel = CharacterPanel(canvas, players);
-    flow.stageSetupPanel = StagePanel(canvas, bots);
+    flow.selectCharPanel = CharacterPanel(area, players);
+    flow.stageSetupPanel = StagePanel(area, bots);
 
-    SceneObject& mapList = Panel("Select Map Panel", canvas, "CHOOSE A MAP");
+    SceneObject& mapList = Panel("Select Map Panel", area, "CHOOSE A MAP");
     AddBack(mapList);
     AddSettingButton(mapList);
     std::vector<std::pair<std::string, std::string>> mapEntries;
@@ -427,7 +432,7 @@ SceneObject& MenuTemplate::Spawn(const TuningAssets* assets) {
     ListPanel(mapList, true, mapEntries);
     flow.selectMapBotPanel = mapList;
 
-    SceneObject& botList = Panel("Select Bot Panel", canvas, "CHOOSE A MONSTER");
+    SceneObject& botList = Panel("Select Bot Panel", area, "CHOOSE A MONSTER");
     AddBack(botList);
     AddSettingButton(botList);
     std::vector<std::pair<std::string, std::string>> botEntries;
@@ -439,8 +444,8 @@ SceneObject& MenuTemplate::Spawn(const TuningAssets* assets) {
     ListPanel(botList, false, botEntries);
     flow.selectBotPanel = botList;
 
-    flow.selectDifficultPanel = DifficultyPanel(canvas);
-    flow.settingPanel = SettingsPanel(canvas);
+    flow.selectDifficultPanel = DifficultyPanel(area);
+    flow.settingPanel = SettingsPanel(area);
 
     // Hook: BGMControl, the menu's music loop, when the music control exists.
     canvas.AddComponent<MenuNavigator>();

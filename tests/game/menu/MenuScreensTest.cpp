@@ -273,7 +273,7 @@ TEST(SettingPanel, DraggingTheMusicSliderToZeroSilencesTheStoredVolumeAtOnceAndC
 
 TEST(MenuNavigator, ArrowsMoveTheFocusEnterPressesAndEscapeGoesBack) {
     MenuWorld w;
-    auto* nav = w.flow->selectGameModePanel->transform().parent()->sceneObject().GetComponent<MenuNavigator>();
+    auto* nav = engine::FindObjectOfType<MenuNavigator>();
     ASSERT_NE(nav, nullptr);
     auto* modes = w.On<SelectModePanel>(w.flow->selectGameModePanel);
     w.Key(engine::Key::Down); // shows the focus first
