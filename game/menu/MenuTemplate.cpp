@@ -49,6 +49,8 @@ namespace {
 constexpr glm::vec4 DARK_TEXT{0.12f, 0.12f, 0.14f, 1.0f};
 constexpr glm::vec4 LIGHT_TEXT{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 GOLD_TEXT{1.0f, 0.85f, 0.35f, 1.0f};
+// Reads on the chosen (yellow) and the other (dark) card alike.
+constexpr glm::vec4 ORANGE_TEXT{0.9f, 0.45f, 0.05f, 1.0f};
 constexpr const char* SELECTED = "card_selected";
 constexpr const char* UNSELECTED = "card_unselected";
 // The most pips a character level shows.
@@ -171,7 +173,7 @@ GameModeButton& ModeCard(SceneObject& panel, const std::string& name, glm::vec2 
     if (withHighScore) {
         SceneObject& group = Area("High Score Group", o, {0.1f, 0.07f}, {0.9f, 0.24f});
         group.GetComponent<engine::UIRect>()->raycastTarget = false;
-        TextArea("Caption", group, {0.0f, 0.0f}, {0.5f, 1.0f}, "BEST", 24.0f, GOLD_TEXT).align =
+        TextArea("Caption", group, {0.0f, 0.0f}, {0.5f, 1.0f}, "BEST", 24.0f, ORANGE_TEXT).align =
             engine::TextAlign::Right;
         engine::Label& value = TextArea("Value", group, {0.55f, 0.0f}, {1.0f, 1.0f}, "0", 26.0f);
         value.align = engine::TextAlign::Left;
