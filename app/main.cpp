@@ -637,6 +637,9 @@ int main(int argc, char** argv) {
         code = PlayInWindow(options, store);
     }
     if (!code) {
+        if (sceneOption->count() == 0) {
+            options.scene = std::string(SceneName::SCENE_NEXTBOT_SCHOOL); // the demo round without a window
+        }
         code = PlayHeadless(options);
     }
     store.Save();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/services/AdPlaceholder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -51,6 +52,8 @@ namespace {
 constexpr glm::vec4 DARK_TEXT{0.12f, 0.12f, 0.14f, 1.0f};
 constexpr glm::vec4 LIGHT_TEXT{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 GOLD_TEXT{1.0f, 0.85f, 0.35f, 1.0f};
+// Reads on the chosen (yellow) and the other (dark) card alike.
+constexpr glm::vec4 ORANGE_TEXT{0.9f, 0.45f, 0.05f, 1.0f};
 constexpr const char* SELECTED = "card_selected";
 constexpr const char* UNSELECTED = "card_unselected";
 // The most pips a character level shows.
@@ -173,7 +176,7 @@ GameModeButton& ModeCard(SceneObject& panel, const std::string& name, glm::vec2 
     if (withHighScore) {
         SceneObject& group = Area("High Score Group", o, {0.1f, 0.07f}, {0.9f, 0.24f});
         group.GetComponent<engine::UIRect>()->raycastTarget = false;
-        TextArea("Caption", group, {0.0f, 0.0f}, {0.5f, 1.0f}, "BEST", 24.0f, GOLD_TEXT).align =
+        TextArea("Caption", group, {0.0f, 0.0f}, {0.5f, 1.0f}, "BEST", 24.0f, ORANGE_TEXT).align =
             engine::TextAlign::Right;
         engine::Label& value = TextArea("Value", group, {0.55f, 0.0f}, {1.0f, 1.0f}, "0", 26.0f);
         value.align = engine::TextAlign::Left;
@@ -362,8 +365,7 @@ engine::Slider& VolumeRow(SceneObject& box, const std::string& name, float y1, c
                           engine::Ref<engine::Image>& icon) {
     const float y0 = y1 - 0.13f;
     icon = Picture(name + " Icon", box, {0.06f, y0}, {0.16f, y1}, "");
-    TextArea(name + " Caption", box, {0.18f, y0}, {0.42f, y1}, caption, 26.0f, DARK_TEXT).align =
-        engine::TextAlign::Left;
+    TextArea(name + " Caption", box, {0.18f, y0}, {0.42f, y1}, caption, 26.0f).align = engine::TextAlign::Left;
     SceneObject& s = Area(name + " Slider", box, {0.44f, y0 + 0.03f}, {0.94f, y1 - 0.03f});
     auto& slider = s.AddComponent<engine::Slider>();
     slider.minValue = 0.0f;
@@ -377,7 +379,8 @@ SceneObject& SettingsPanel(SceneObject& canvas) {
     SceneObject& box = Area("Box", o, {0.12f, 0.1f}, {0.88f, 0.9f});
     auto& boxBg = box.AddComponent<engine::Image>();
     boxBg.sprite = "panel";
-    TextArea("Title", box, {0.05f, 0.84f}, {0.95f, 0.97f}, "SETTINGS", 40.0f, DARK_TEXT);
+    boxBg.color = {0.2f, 0.23f, 0.33f, 1.0f};
+    TextArea("Title", box, {0.05f, 0.84f}, {0.95f, 0.97f}, "SETTINGS", 40.0f);
     auto& panel = o.AddComponent<SettingPanel>();
     panel.bgmOnIcon = "icon_music_on";
     panel.bgmOffIcon = "icon_music_off";
@@ -410,7 +413,11 @@ SceneObject& MenuTemplate::Spawn(const TuningAssets* assets) {
     canvas.AddComponent<engine::UIRect>();
     canvas.AddComponent<engine::Image>().color = {0.09f, 0.1f, 0.16f, 1.0f};
 
-    flow.selectGameModePanel = ModePanel(canvas);
+    // The panels keep clear of the banner strip along the bottom.
+    SceneObject& area = CreateObject("Safe Area", &canvas.transform());
+    area.AddComponent<engine::UIRect>().offsetMin = {0.0f, engine::AdPlaceholder::BANNER_HEIGHT};
+
+    flow.selectGameModePanel = ModePanel(area);
     // The second chain starts from the mode panel too.
     engine::Button& list =
         TextButton("Map List Button", *flow.selectGameModePanel, {0.03f, 0.1f}, {0.22f, 0.19f}, "MAP LIST", 24.0f);
@@ -420,10 +427,10 @@ SceneObject& MenuTemplate::Spawn(const TuningAssets* assets) {
             f->SelectMap();
         }
     });
-    flow.selectCharPanel = CharacterPanel(canvas, players);
-    flow.stageSetupPanel = StagePanel(canvas, bots);
+    flow.selectCharPanel = CharacterPanel(area, players);
+    flow.stageSetupPanel = StagePanel(area, bots);
 
-    SceneObject& mapList = Panel("Select Map Panel", canvas, "CHOOSE A MAP");
+    SceneObject& mapList = Panel("Select Map Panel", area, "CHOOSE A MAP");
     AddBack(mapList);
     AddSettingButton(mapList);
     std::vector<std::pair<std::string, std::string>> mapEntries;
@@ -433,7 +440,7 @@ SceneObject& MenuTemplate::Spawn(const TuningAssets* assets) {
     ListPanel(mapList, true, mapEntries);
     flow.selectMapBotPanel = mapList;
 
-    SceneObject& botList = Panel("Select Bot Panel", canvas, "CHOOSE A MONSTER");
+    SceneObject& botList = Panel("Select Bot Panel", area, "CHOOSE A MONSTER");
     AddBack(botList);
     AddSettingButton(botList);
     std::vector<std::pair<std::string, std::string>> botEntries;
@@ -445,8 +452,8 @@ SceneObject& MenuTemplate::Spawn(const TuningAssets* assets) {
     ListPanel(botList, false, botEntries);
     flow.selectBotPanel = botList;
 
-    flow.selectDifficultPanel = DifficultyPanel(canvas);
-    flow.settingPanel = SettingsPanel(canvas);
+    flow.selectDifficultPanel = DifficultyPanel(area);
+    flow.settingPanel = SettingsPanel(area);
 
     // Hook: BGMControl, the menu's music loop, when the music control exists.
     canvas.AddComponent<MenuNavigator>();

@@ -205,6 +205,14 @@ TEST(GameModeButton, TheInfoPanelShowsForFiveSecondsAndASecondTapWhileShownChang
     EXPECT_TRUE(coin->infoPanel->activeSelf());
     w.world.Step(0.2f);
     EXPECT_FALSE(coin->infoPanel->activeSelf()) << "five seconds from the first tap";
+    // Shown again a second later, it stays its full five seconds: the tap while it was shown left
+    // no second hide behind.
+    w.world.Step(1.0f);
+    w.Tap(coin->infoBtn.get());
+    w.world.Step(4.5f);
+    EXPECT_TRUE(coin->infoPanel->activeSelf());
+    w.world.Step(0.6f);
+    EXPECT_FALSE(coin->infoPanel->activeSelf());
     EXPECT_EQ(MenuWorld::Count("first_button_info_click"), 1);
 }
 
@@ -280,7 +288,7 @@ TEST(SettingPanel, DraggingTheMusicSliderToZeroSilencesTheStoredVolumeAtOnceAndC
 
 TEST(MenuNavigator, ArrowsMoveTheFocusEnterPressesAndEscapeGoesBack) {
     MenuWorld w;
-    auto* nav = w.flow->selectGameModePanel->transform().parent()->sceneObject().GetComponent<MenuNavigator>();
+    auto* nav = engine::FindObjectOfType<MenuNavigator>();
     ASSERT_NE(nav, nullptr);
     auto* modes = w.On<SelectModePanel>(w.flow->selectGameModePanel);
     w.Key(engine::Key::Down); // shows the focus first

@@ -206,3 +206,22 @@ TEST(UIFlowManager, NextbotIdsOutsideTheTableSendNoChoiceEventsAndTheRestOfPlayR
         EXPECT_EQ(MenuWorld::Count("game_mode_survival"), 1) << c.botId;
     }
 }
+
+TEST(UIFlowManager, OnlyMap0sPlayClickIsSentOnEveryPlayTheOtherMapsOnlyTheFirstTime) {
+    const struct {
+        int map;
+        const char* click;
+        int afterThreePlays;
+    } cases[] = {{0, "click_play_map_nextbot_school", 3},
+                 {1, "click_play_map_backdoor", 1},
+                 {2, "click_play_map_monster_school", 1}};
+    for (const auto& c : cases) {
+        MenuWorld w;
+        for (int i = 0; i < 3; ++i) {
+            GameData::mapId = c.map;
+            w.flow->Play();
+        }
+        EXPECT_EQ(MenuWorld::Count(c.click), c.afterThreePlays) << c.map;
+        EXPECT_EQ(MenuWorld::Count("click_play"), 3) << c.map;
+    }
+}
