@@ -33,6 +33,18 @@ void SimpleSoundManager::OnDestroy() {
 void SimpleSoundManager::BtnClick() {
     MakeNormalSound(btnClick, SoundData::SFXVolume(), true);
 }
+void SimpleSoundManager::PlayBtnClick() {
+    if (SimpleSoundManager* sounds = Instance.get()) {
+        sounds->BtnClick();
+    }
+}
+
+void SimpleSoundManager::PlayClickSelect() {
+    if (SimpleSoundManager* sounds = Instance.get()) {
+        sounds->Click_Select();
+    }
+}
+
 void SimpleSoundManager::Click_Select() {
     MakeNormalSound(click_select, SoundData::SFXVolume());
 }

@@ -35,6 +35,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // Through the run's manager, nothing when there is none: what a menu button or a choice sounds like.
+    static void PlayBtnClick();
+    static void PlayClickSelect();
+
     // A button that moves on: interface sound.
     void BtnClick();
     // A change of choice, a collected coin, a strike, its grunt, an end screen, the player's death.

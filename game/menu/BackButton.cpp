@@ -1,6 +1,7 @@
 #include "game/menu/BackButton.h"
 
 #include "engine/ui/Button.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/menu/UIFlowManager.h"
 
 void BackButton::Start() {
@@ -10,7 +11,7 @@ void BackButton::Start() {
 }
 
 void BackButton::Back() {
-    // Hook: SimpleSoundManager BtnClick.
+    SimpleSoundManager::PlayBtnClick();
     if (UIFlowManager* flow = UIFlowManager::instance.get()) {
         flow->Back();
     }

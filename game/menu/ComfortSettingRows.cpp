@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIRect.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/round/ScreenScaledFont.h"
 #include "game/state/ComfortSettings.h"
 
@@ -122,7 +123,7 @@ ComfortSettingRows& ComfortSettingRows::AddTo(SceneObject& area, SceneObject* co
         TextButton("Controls Button", cell(count, "Controls Row"), {0.2f, 0.1f}, {0.98f, 0.9f}, "CONTROLS", 17.0f);
     self.controlsButton = controls;
     controls.onClick.Subscribe([&self] {
-        // Hook: SimpleSoundManager BtnClick.
+        SimpleSoundManager::PlayBtnClick();
         if (SceneObject* page = self.controlsPage.get()) {
             page->SetActive(true);
         }
@@ -244,7 +245,7 @@ void ComfortSettingRows::OnSlider(Row row, float t) {
 }
 
 void ComfortSettingRows::OnFlip(Row row) {
-    // Hook: SimpleSoundManager Click_Select.
+    SimpleSoundManager::PlayClickSelect();
     engine::WindowControl* window = engine::WindowControl::Current();
     if (row == Row::HeadBob) {
         ComfortSettings s = ComfortSettings::Current();

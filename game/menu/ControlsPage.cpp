@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIRect.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/round/ScreenScaledFont.h"
 
 using engine::SceneObject;
@@ -84,6 +85,6 @@ SceneObject& ControlsPage::Build(SceneObject& parent) {
 }
 
 void ControlsPage::Close() {
-    // Hook: SimpleSoundManager BtnClick.
+    SimpleSoundManager::PlayBtnClick();
     sceneObject().SetActive(false);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/menu/SelectDifficultPanel.h"
 #include "game/state/GameData.h"
 
@@ -13,7 +14,7 @@ void DifficultItemUI::Start() {
 }
 
 void DifficultItemUI::SelectDifficult() {
-    // Hook: SimpleSoundManager Click_Select.
+    SimpleSoundManager::PlayClickSelect();
     if (SelectDifficultPanel* panel = SelectDifficultPanel::instance.get()) {
         panel->DeselectAll();
     }

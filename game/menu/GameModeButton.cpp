@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/menu/SelectModePanel.h"
 #include "game/services/CoreAnalytic.h"
 #include "game/state/GameData.h"
@@ -70,12 +71,12 @@ void GameModeButton::OnButtonClick() {
     }
     CoreAnalytic::LogEvent(true,
                            gameMode == GameMode::COIN ? "first_button_coin_click" : "first_button_survival_click");
-    // Hook: SimpleSoundManager Click_Select.
+    SimpleSoundManager::PlayClickSelect();
 }
 
 void GameModeButton::OnInfoBtnClick() {
     CoreAnalytic::LogEvent(true, "first_button_info_click");
-    // Hook: SimpleSoundManager BtnClick.
+    SimpleSoundManager::PlayBtnClick();
     engine::SceneObject* panel = infoPanel.get();
     if (!panel || panel->activeSelf()) {
         return;

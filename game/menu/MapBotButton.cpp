@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/state/BotConfig.h"
 #include "game/state/GameData.h"
 #include "game/state/ListBotSO.h"
@@ -38,6 +39,6 @@ void MapBotButton::Change() {
         img->sprite = bot->sprite;
     }
     GameData::botId = currId;
-    // Hook: SimpleSoundManager Click_Select.
+    SimpleSoundManager::PlayClickSelect();
     ShowName();
 }

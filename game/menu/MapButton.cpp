@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/state/GameData.h"
 
 void MapButton::Start() {
@@ -31,6 +32,6 @@ void MapButton::Change() {
     currId = currId + 1 >= maxId ? 0 : currId + 1;
     SetSprite();
     GameData::mapId = currId;
-    // Hook: SimpleSoundManager Click_Select.
+    SimpleSoundManager::PlayClickSelect();
     ShowName();
 }

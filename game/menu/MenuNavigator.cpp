@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/SnapScrollList.h"
 #include "engine/ui/UIRect.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/menu/UIFlowManager.h"
 
 namespace {
@@ -122,7 +123,7 @@ void MenuNavigator::Update() {
     const bool up = Input::GetKeyDown(Key::Up);
     const bool down = Input::GetKeyDown(Key::Down);
     if (escape) {
-        // Hook: SimpleSoundManager BtnClick.
+        SimpleSoundManager::PlayBtnClick();
         flow->Back();
     } else if (left || right || up || down || enter) {
         const bool wasShown = _shown;

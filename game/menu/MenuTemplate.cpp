@@ -1,6 +1,7 @@
 // The menu's screens on one canvas. Panels are full-screen areas in chain order, so a panel opened
 // later draws over the ones below it; each has its own backdrop. Sizes are fractions of the screen
 // and labels scale with its height, so 1280 x 720 and 640 x 360 show the same layout.
+#include "game/audio/SimpleSoundManager.h"
 #include "game/menu/MenuTemplate.h"
 
 #include <algorithm>
@@ -422,7 +423,7 @@ SceneObject& MenuTemplate::Spawn(const TuningAssets* assets) {
     engine::Button& list =
         TextButton("Map List Button", *flow.selectGameModePanel, {0.03f, 0.1f}, {0.22f, 0.19f}, "MAP LIST", 24.0f);
     list.onClick.Subscribe([] {
-        // Hook: SimpleSoundManager BtnClick.
+        SimpleSoundManager::PlayBtnClick();
         if (UIFlowManager* f = UIFlowManager::instance.get()) {
             f->SelectMap();
         }
@@ -455,7 +456,6 @@ SceneObject& MenuTemplate::Spawn(const TuningAssets* assets) {
     flow.selectDifficultPanel = DifficultyPanel(area);
     flow.settingPanel = SettingsPanel(area);
 
-    // Hook: BGMControl, the menu's music loop, when the music control exists.
     canvas.AddComponent<MenuNavigator>();
     return root;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/AppQuit.h"
 #include "engine/ui/Button.h"
+#include "game/audio/SimpleSoundManager.h"
 
 void QuitButton::Start() {
     if (!engine::AppQuit::available()) {
@@ -15,6 +16,6 @@ void QuitButton::Start() {
 }
 
 void QuitButton::Quit() {
-    // Hook: SimpleSoundManager BtnClick.
+    SimpleSoundManager::PlayBtnClick();
     engine::AppQuit::Request();
 }

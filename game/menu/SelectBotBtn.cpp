@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/menu/SelectBotGrid.h"
 
 void SelectBotBtn::Awake() {
@@ -28,7 +29,7 @@ void SelectBotBtn::OnButtonClick() {
     if (SelectBotGrid* grid = gridControl.get()) {
         grid->SelectBot(index);
     }
-    // Hook: SimpleSoundManager Click_Select.
+    SimpleSoundManager::PlayClickSelect();
 }
 
 void SelectBotBtn::Select() {

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SnapScrollList.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/menu/CharacterStasUI.h"
 #include "game/menu/SelectCharItem.h"
 #include "game/menu/UIFlowManager.h"
@@ -36,7 +37,7 @@ void SelectCharacterScreen::Awake() {
     }
     if (engine::SnapScrollList* list = snapList.get()) {
         list->onItemSelected.Subscribe([](int) {
-            // Hook: SimpleSoundManager Click_Select.
+            SimpleSoundManager::PlayClickSelect();
         });
         list->SelectItem(0, true);
         list->onItemSelected.Invoke(0);
@@ -67,7 +68,7 @@ void SelectCharacterScreen::Update() {
 }
 
 void SelectCharacterScreen::OnNextBtnClick() {
-    // Hook: SimpleSoundManager BtnClick.
+    SimpleSoundManager::PlayBtnClick();
     if (const engine::SnapScrollList* list = snapList.get()) {
         GameData::charId = list->selectedIndex();
     }

@@ -1,6 +1,7 @@
 #include "game/menu/SelectDifficultPanel.h"
 
 #include "engine/ui/Button.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/menu/DifficultItemUI.h"
 #include "game/menu/UIFlowManager.h"
 
@@ -27,7 +28,7 @@ void SelectDifficultPanel::Play() {
     if (engine::Button* b = playBtn.get()) {
         b->interactable = false;
     }
-    // Hook: SimpleSoundManager BtnClick.
+    SimpleSoundManager::PlayBtnClick();
     if (UIFlowManager* flow = UIFlowManager::instance.get()) {
         flow->Play();
     }

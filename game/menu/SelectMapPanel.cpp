@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/SnapScrollList.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/menu/SelectMapBotItem.h"
 #include "game/menu/UIFlowManager.h"
 
@@ -11,7 +12,7 @@ void SelectMapPanel::Start() {
     }
     if (engine::SnapScrollList* list = snapList.get()) {
         list->onItemSelected.Subscribe([](int) {
-            // Hook: SimpleSoundManager Click_Select.
+            SimpleSoundManager::PlayClickSelect();
         });
     }
 }
@@ -47,5 +48,5 @@ void SelectMapPanel::NextPanel() {
             item->Select();
         }
     }
-    // Hook: SimpleSoundManager BtnClick.
+    SimpleSoundManager::PlayBtnClick();
 }

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/menu/UIFlowManager.h"
 #include "game/services/CoreAnalytic.h"
 #include "game/services/RemoteConfigSDK.h"
@@ -60,21 +61,21 @@ void SelectMapsNew::SelectMap(int index) {
 void SelectMapsNew::OnRightBtnClick() {
     StepRight();
     SelectMap(selectedMap);
-    // Hook: SimpleSoundManager Click_Select.
+    SimpleSoundManager::PlayClickSelect();
     LogChangeMapEvent(selectedMap);
 }
 
 void SelectMapsNew::OnLeftBtnClick() {
     StepLeft();
     SelectMap(selectedMap);
-    // Hook: SimpleSoundManager Click_Select.
+    SimpleSoundManager::PlayClickSelect();
 }
 
 void SelectMapsNew::OnStartBtnClick() {
     if (engine::Button* b = startBtn.get()) {
         b->interactable = false;
     }
-    // Hook: SimpleSoundManager BtnClick.
+    SimpleSoundManager::PlayBtnClick();
     if (UIFlowManager* flow = UIFlowManager::instance.get()) {
         flow->Play();
     }

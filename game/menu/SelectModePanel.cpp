@@ -1,6 +1,7 @@
 #include "game/menu/SelectModePanel.h"
 
 #include "engine/ui/Button.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/menu/GameModeButton.h"
 #include "game/menu/UIFlowManager.h"
 
@@ -30,7 +31,7 @@ void SelectModePanel::SelectCoin() {
 }
 
 void SelectModePanel::OnNextBtnClick() {
-    // Hook: SimpleSoundManager BtnClick.
+    SimpleSoundManager::PlayBtnClick();
     if (UIFlowManager* flow = UIFlowManager::instance.get()) {
         flow->SelectChar();
     }

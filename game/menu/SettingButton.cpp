@@ -1,6 +1,7 @@
 #include "game/menu/SettingButton.h"
 
 #include "engine/ui/Button.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/menu/UIFlowManager.h"
 
 void SettingButton::Start() {
@@ -10,7 +11,7 @@ void SettingButton::Start() {
 }
 
 void SettingButton::OpenSetting() {
-    // Hook: SimpleSoundManager BtnClick.
+    SimpleSoundManager::PlayBtnClick();
     if (UIFlowManager* flow = UIFlowManager::instance.get()) {
         flow->Setting();
     }

@@ -3,6 +3,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/state/SoundData.h"
 
 void SettingPanel::Start() {
@@ -51,7 +52,7 @@ void SettingPanel::OnSFXSettingChange(float val) {
 }
 
 void SettingPanel::OnSelected() {
-    // Hook: SimpleSoundManager Click_Select.
+    SimpleSoundManager::PlayClickSelect();
 }
 
 void SettingPanel::OnDisable() {

@@ -3,10 +3,13 @@
 // panel, the settings panel's volumes, the keyboard, and the headless pilot on both chains.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioEmitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SnapScrollList.h"
+#include "game/audio/SimpleSoundManager.h"
+#include "game/audio/SoundObjects.h"
 #include "game/menu/CharacterStasUI.h"
 #include "game/menu/GameModeButton.h"
 #include "game/menu/MenuNavigator.h"
@@ -376,4 +379,29 @@ TEST(SelectCharacterScreen, ASwipeCentresAnotherCharacterAndNextStoresIt) {
     w.Tap(screen->nextBtn.get());
     EXPECT_EQ(GameData::charId, 2);
     EXPECT_EQ(MenuWorld::Count("select_char_zombie"), 1);
+}
+
+// A button that moves on sounds on the manager's own emitter; a choice rings as a short-lived sound.
+TEST(MenuSounds, AMovingButtonClicksAndAChoiceRings) {
+    MenuWorld w;
+    {
+        engine::ObjectBatch batch;
+        AddSoundObjects();
+    }
+    w.world.Frame();
+    const SimpleSoundManager& sounds = *SimpleSoundManager::Instance;
+    w.Tap(MenuWorld::Child(w.flow->selectGameModePanel, "Setting Button"));
+    EXPECT_EQ(sounds.audioSource->clip, sounds.btnClick);
+    EXPECT_TRUE(sounds.audioSource->isPlaying());
+
+    w.flow->Back();
+    OpenStage(w);
+    SelectBotGrid* grid = w.On<SelectBotGrid>(w.flow->stageSetupPanel);
+    ASSERT_FALSE(grid->listBtns.empty());
+    w.Tap(grid->listBtns[3].get());
+    bool rang = false;
+    for (engine::AudioEmitter* e : engine::FindObjectsOfType<engine::AudioEmitter>()) {
+        rang |= e->sceneObject().name == SimpleSoundManager::ONE_SHOT_NAME && e->clip == sounds.click_select;
+    }
+    EXPECT_TRUE(rang) << "the monster's card rings as a choice";
 }
