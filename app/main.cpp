@@ -35,6 +35,7 @@
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
 #include "engine/ui/Toggle.h"
+#include "game/allies/AllyManager.h"
 #include "game/bots/MapObjectManager.h"
 #include "game/player/Autopilot.h"
 #include "game/player/DistanceMeter.h"
@@ -177,6 +178,9 @@ void AttachAutopilot(Autopilot::Mode mode, PanelPilot::OnDeath onDeath, PanelPil
 void AddPlayerSummary(nlohmann::json& summary) {
     if (const MapObjectManager* registry = MapObjectManager::instance.get()) {
         summary["bots"] = registry->NumBot();
+    }
+    if (const AllyManager* allies = AllyManager::instance.get()) {
+        summary["allies_alive"] = allies->AliveAllies();
     }
     const Timer* timer = Timer::instance.get();
     summary["score"] = timer ? timer->Score() : 0;

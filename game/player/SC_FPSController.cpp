@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/UISystem.h"
+#include "game/allies/AllyManager.h"
 #include "game/player/CamAnimatorControl.h"
 #include "game/player/KnockBack.h"
 #include "game/player/PlayerAnimatorControl.h"
@@ -675,10 +676,17 @@ void SC_FPSController::HideSpeedEffect() {
 }
 // Hook: RewardAdsController::ShowDoubleSpeedAgain().
 void SC_FPSController::OfferSpeedBoostAgain() {}
-// Hook: AllyManager::AIDie(), when an AllyManager exists.
-void SC_FPSController::TellAlliesOfDeath() {}
-// Hook: AllyManager::AIRevive(), when an AllyManager exists.
-void SC_FPSController::TellAlliesOfRevival() {}
+// The player counts among the runners.
+void SC_FPSController::TellAlliesOfDeath() {
+    if (AllyManager* allies = AllyManager::instance.get()) {
+        allies->AIDie();
+    }
+}
+void SC_FPSController::TellAlliesOfRevival() {
+    if (AllyManager* allies = AllyManager::instance.get()) {
+        allies->AIRevive();
+    }
+}
 // The level's nextbot registry listens (MapObjectManager: their sounds stop and come back).
 void SC_FPSController::SilenceBots() {
     PlayerLookup::OnPlayerDie().Invoke();

@@ -29,7 +29,8 @@ public:
     TuningFiles() { Restore(); }
     void Restore() {
         for (std::string_view file :
-             {TuningAssets::GAME_CONFIG_FILE, TuningAssets::PLAYERS_FILE, TuningAssets::BOTS_FILE}) {
+             {TuningAssets::GAME_CONFIG_FILE, TuningAssets::PLAYERS_FILE, TuningAssets::BOTS_FILE,
+              TuningAssets::ALLIES_FILE}) {
             fs::copy_file(SHIPPED / file, dir() / file, fs::copy_options::overwrite_existing);
         }
     }
