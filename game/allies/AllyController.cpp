@@ -150,9 +150,10 @@ void AllyController::FleeingFromTarget() {
         const glm::vec3 here = transform().position();
         const glm::vec3 there = bot->transform().position();
         if (glm::distance(here, there) < safeDistance) {
-            // Not checked against the map: the agent heads for the nearest point of the mesh.
+            // Brought into the level and onto the mesh as a patrol point is: the agent refuses a
+            // point far off the mesh, and an ally with its back to a wall would stand still.
             if (engine::NavAgent* a = agent.get()) {
-                a->SetDestination(FleePoint(here, there, safeDistance));
+                a->SetDestination(GetValidPointInNavMesh(FleePoint(here, there, safeDistance)));
             }
             return;
         }

@@ -113,25 +113,6 @@ void AddDebugTools() {
     }
 }
 
-// The allies' HUD first: the manager hands each ally it spawns to the HUD's marker maker.
-void AddAllies(const LevelData& level, TuningAssets* assets) {
-    AllyHudTemplate::Spawn(assets);
-    engine::SceneObject& o = engine::CreateObject("AllyManager");
-    o.transform().SetPosition(level.allyManager);
-    auto& manager = o.AddComponent<AllyManager>();
-    if (assets) {
-        const AllyConfig& config = assets->allyConfig();
-        manager.numAlly = config.numAlly;
-        manager.spawmRadius = config.spawmRadius;
-        manager.posY = config.posY;
-        manager.numAIAliveSO = &assets->allyAliveCell;
-        manager.dieAISO = &assets->allyDeadCell;
-    }
-    manager.allyTemplate = [assets](glm::vec3 position) -> engine::SceneObject& {
-        return AllyTemplate::Spawn(position, assets);
-    };
-}
-
 // The player copies its remote values from the live record when it starts.
 void WireRemoteValues(engine::SceneObject& player) {
     auto* controller = player.GetComponent<SC_FPSController>();
@@ -149,6 +130,25 @@ void AddRound(const LevelData& level, TuningAssets* assets) {
     engine::CreateObject("TimeManager").AddComponent<TimeManager>();
     AddBotManager(level);
     AddAllies(level, assets);
+}
+
+// The HUD first: the manager hands each ally it spawns to the HUD's marker maker.
+void AddAllies(const LevelData& level, TuningAssets* assets) {
+    AllyHudTemplate::Spawn(assets);
+    engine::SceneObject& o = engine::CreateObject("AllyManager");
+    o.transform().SetPosition(level.allyManager);
+    auto& manager = o.AddComponent<AllyManager>();
+    if (assets) {
+        const AllyConfig& config = assets->allyConfig();
+        manager.numAlly = config.numAlly;
+        manager.spawmRadius = config.spawmRadius;
+        manager.posY = config.posY;
+        manager.numAIAliveSO = &assets->allyAliveCell;
+        manager.dieAISO = &assets->allyDeadCell;
+    }
+    manager.allyTemplate = [assets](glm::vec3 position) -> engine::SceneObject& {
+        return AllyTemplate::Spawn(position, assets);
+    };
 }
 
 bool& DebugLogTools() {
