@@ -22,8 +22,9 @@ TEST(AllyMarker, IsCBetweenABMeansStrictlyBetweenThePlanesThroughAAndB) {
     };
     const glm::vec3 a(0, 0, 0), b(0, 0, 10);
     const Case cases[] = {
-        {{0, 0, 5}, true},   {{3, 2, 9.9f}, true}, {{40, 0, 0.1f}, true}, // off the line still counts
-        {{0, 0, 10}, false}, {{0, 0, 0}, false},   {{0, 0, 12}, false},   {{0, 0, -1}, false}, {{5, 5, -0.1f}, false},
+        {{0, 0, 5}, true},      {{3, 2, 9.9f}, true}, {{40, 0, 0.1f}, true}, // off the line still counts
+        {{0, 0, 10}, false},    {{0, 0, 0}, false},   {{0, 0, 12}, false},   {{0, 0, -1}, false},
+        {{5, 5, -0.1f}, false}, {{5, 0, 10}, false},  {{0, 4, 0}, false}, // on the planes themselves
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AllyBotIndicator::IsCBetweenAB(a, b, c.c), c.between) << c.c.x << " " << c.c.y << " " << c.c.z;

@@ -264,6 +264,22 @@ TEST(AllyFlight, IdleLeadsToPatrolAndANextbotInTheSensorStartsTheFlightFromAnySt
     EXPECT_GT(ally.runAudioSource->volume, 0.0f);
 }
 
+TEST(AllyFlight, ANextbotAlreadyFarEndsTheFlightAtOnceAndTheAllyStandsQuietInIdle) {
+    AllyWorld a(1);
+    ASSERT_TRUE(a.w.error.empty()) << a.w.error;
+    AllyController& ally = a.Ally(0);
+    a.w.Step(1.2f);
+    ASSERT_EQ(ally.currBotState, ally.paetronState());
+    ASSERT_TRUE(ally.runAudioSource->enabled());
+    // The flight's first step finds the nextbot at the safe distance: idle from inside the entry.
+    SceneObject& bot = Chaser(ally.transform().position() + glm::vec3(0, 0, ally.safeDistance + 0.5f));
+    ally.SetChasingBot(bot);
+    EXPECT_EQ(ally.currBotState, ally.allyIdleState());
+    EXPECT_FALSE(ally.chasingBot);
+    EXPECT_FALSE(ally.runAudioSource->enabled()) << "the idle's quiet, not the flight's running sounds";
+    EXPECT_FALSE(ally.breathRun->enabled());
+}
+
 TEST(AllyNextbots, ANextbotNoticesALivingAllyStrikesItOnceAndThenPatrols) {
     AllyWorld a(1);
     ASSERT_TRUE(a.w.error.empty()) << a.w.error;
