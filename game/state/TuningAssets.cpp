@@ -278,6 +278,9 @@ void LoadRoster(const fs::path& file, const std::array<std::string_view, M>& ros
 
 void LoadAllyConfig(const fs::path& file, AllyConfig& config) {
     const json root = ReadJsonFile(file);
+    if (!root.is_object()) {
+        Fail(file.string() + ": must be an object");
+    }
     ReadRecord(root, config, ALLY_FIELDS, file.string(), false);
 }
 

@@ -278,7 +278,9 @@ TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
 
 TEST(HeadlessRunner, TheWanderingAutopilotPlaysTheLevelThroughTheHud) {
     TempDir dir;
-    RunResult run = Facechase("--headless --scene BackDoor --autopilot wander --seconds 20 --seed 3 --data-dir " +
+    // Without allies, who would bring the nextbots this way.
+    RunResult run = Facechase("--headless --scene BackDoor --autopilot wander --seconds 20 --seed 3 --tuning " +
+                              std::string(FACECHASE_ASSETS_DIR) + "/tuning/examples/no_allies.json --data-dir " +
                               dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     auto summary = SummaryOf(run.out);
