@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -12,6 +13,22 @@
 #include "game/allies/AllyController.h"
 #include "game/state/IPlayer.h"
 #include "game/state/PlayerLookup.h"
+
+namespace {
+
+// The main camera is looked up over every object of the scene; all markers share one lookup a frame.
+const engine::Camera* MainCameraThisFrame() {
+    static engine::Ref<engine::Camera> camera;
+    static long long frame = -1;
+    const long long now = static_cast<long long>(engine::Time::frameCount());
+    if (now != frame) {
+        frame = now;
+        camera = engine::Camera::main();
+    }
+    return camera.get();
+}
+
+} // namespace
 
 void AllyBotIndicator::Start() {
     if (!rect) {
@@ -39,7 +56,7 @@ void AllyBotIndicator::Update() {
         }
         return;
     }
-    const engine::Camera* current = engine::Camera::main();
+    const engine::Camera* current = MainCameraThisFrame();
     const glm::vec3 allyPosition = ally->transform().position();
     glm::vec2 centre(0.0f);
     if (current) {
@@ -98,8 +115,10 @@ bool AllyBotIndicator::HasWallBetweenPlayerAndTarget() const {
         return false; // behind the camera
     }
     bool between = false;
+    // Hits beyond the ally are never between: the ray need not reach past it.
+    const float reach = std::min(glm::length(dir), MAX_RAY_DISTANCE);
     physics->RaycastEach(
-        a, dir, MAX_RAY_DISTANCE,
+        a, dir, reach,
         [&](const engine::RaycastHit& hit) {
             between = IsCBetweenAB(a, b, hit.point);
             return !between;
