@@ -301,6 +301,34 @@ TEST(AllyNextbots, ANextbotNoticesALivingAllyStrikesItOnceAndThenPatrols) {
     EXPECT_TRUE(bot.currBotState == bot.paetronState() || bot.currBotState == bot.idleState());
 }
 
+TEST(AllyNextbots, AnAllyLeavingTheSensorIsForgottenAndADeadOneIsNeverNoticed) {
+    AllyWorld a(2);
+    ASSERT_TRUE(a.w.error.empty()) << a.w.error;
+    a.w.player->transform().SetPosition({15, 0, 12});
+    for (std::size_t i = 0; i < 2; ++i) {
+        a.Ally(i).SetEnabled(false); // they stand where they are put
+        a.Ally(i).agent->SetEnabled(false);
+    }
+    a.Ally(1).GetHit(1.0f, nullptr);
+    a.Ally(1).transform().SetPosition({5, 0, -20}); // out of every sensor for now
+    // The dividing wall stands between the nextbot and the ally: noticed, not chased.
+    BaseBotController& bot = a.w.Spawn({-10.75f, 0, 2}, true);
+    a.w.Frames(1);
+    bot.agent->SetStopped(true); // it stays on its side of the wall
+    a.Ally(0).transform().SetPosition({-10.75f, 0, -2});
+    a.w.Frames(3);
+    ASSERT_EQ(bot.Target(), static_cast<IDieable*>(&a.Ally(0)));
+
+    a.Ally(0).transform().SetPosition({-10.75f, 0, -14});
+    a.w.Frames(3);
+    ASSERT_GT(glm::distance(bot.transform().position(), a.Ally(0).transform().position()), bot.botConfig->searchRadius);
+    EXPECT_EQ(bot.Target(), nullptr) << "a living ally leaving the sensor empties the target";
+
+    a.Ally(1).transform().SetPosition({-10.75f, 0, -2});
+    a.w.Frames(3);
+    EXPECT_EQ(bot.Target(), nullptr) << "a dead ally is no target";
+}
+
 TEST(AllyNextbots, AStrikeOnAnObjectTaggedAllyWithoutAnAllyIsLoggedAndSkipped) {
     AllyWorld a(0);
     ASSERT_TRUE(a.w.error.empty()) << a.w.error;
