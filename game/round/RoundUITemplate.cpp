@@ -97,19 +97,20 @@ SceneObject& RoundUITemplate::Spawn() {
     timer.scoreTxt = scoreLabel;
     SceneObject& best = CreateObject("High Score", &hud.transform());
     engine::UIRect::AddPinned(best, {0.5f, 1.0f}, {-160.0f, -172.0f}, {160.0f, -140.0f}).raycastTarget = false;
-    SceneObject& bestCaption = CreateObject("Caption", &best.transform());
-    engine::UIRect::AddPinned(bestCaption, {0.5f, 0.5f}, {-90.0f, -16.0f}, {-10.0f, 16.0f}).raycastTarget = false;
-    auto& bestCaptionLabel = bestCaption.AddComponent<engine::Label>();
-    bestCaptionLabel.text = "BEST";
-    bestCaptionLabel.fontSize = 20.0f;
-    bestCaptionLabel.color = {1.0f, 0.85f, 0.35f, 1.0f};
-    bestCaptionLabel.align = engine::TextAlign::Right;
     SceneObject& bestValue = CreateObject("Value", &best.transform());
     engine::UIRect::AddPinned(bestValue, {0.5f, 0.5f}, {0.0f, -16.0f}, {90.0f, 16.0f}).raycastTarget = false;
     auto& bestLabel = bestValue.AddComponent<engine::Label>();
     bestLabel.fontSize = 24.0f;
     bestLabel.color = {1.0f, 0.85f, 0.35f, 1.0f};
     bestLabel.align = engine::TextAlign::Left;
+    // Under the value, so hiding the value (no best score yet) hides its caption too.
+    SceneObject& bestCaption = CreateObject("Caption", &bestValue.transform());
+    engine::UIRect::AddPinned(bestCaption, {0.0f, 0.5f}, {-90.0f, -16.0f}, {-10.0f, 16.0f}).raycastTarget = false;
+    auto& bestCaptionLabel = bestCaption.AddComponent<engine::Label>();
+    bestCaptionLabel.text = "BEST";
+    bestCaptionLabel.fontSize = 20.0f;
+    bestCaptionLabel.color = {1.0f, 0.85f, 0.35f, 1.0f};
+    bestCaptionLabel.align = engine::TextAlign::Right;
     ui.txtHighScore = bestLabel;
 
     // Pause and camera buttons on the right, below the look-sensitivity slider.
