@@ -83,13 +83,12 @@ public:
 
     AllyIdleState* allyIdleState() const { return _allyIdleState.get(); }
     AllyFleeingState* allyFleeingState() const { return _allyFleeingState.get(); }
+    // Allies' patrols are not the nextbots' figures: no "patrol_end" line.
+    void TracePatrolEnd(const char* reason, float seconds) override;
 
 protected:
+    // "ally_state" with the ally's index.
     void TraceState(const BaseBotState& newState) override;
-
-public:
-    // Allies' patrols are not the nextbots' figures.
-    void TracePatrolEnd(const char* reason, float seconds) override;
 
 private:
     float MoveSpeed() const;
