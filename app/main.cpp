@@ -37,6 +37,7 @@
 #include "game/menu/MenuPilot.h"
 #include "game/menu/UIFlowManager.h"
 #include "engine/ui/Toggle.h"
+#include "game/allies/AllyManager.h"
 #include "game/bots/MapObjectManager.h"
 #include "game/hud/ToggleButtonInputUI.h"
 #include "game/player/Autopilot.h"
@@ -183,6 +184,9 @@ void AttachAutopilot(Autopilot::Mode mode, PanelPilot::OnDeath onDeath, PanelPil
 void AddPlayerSummary(nlohmann::json& summary) {
     if (const MapObjectManager* registry = MapObjectManager::instance.get()) {
         summary["bots"] = registry->NumBot();
+    }
+    if (const AllyManager* allies = AllyManager::instance.get()) {
+        summary["allies_alive"] = allies->AliveAllies();
     }
     const Timer* timer = Timer::instance.get();
     summary["score"] = timer ? timer->Score() : 0;

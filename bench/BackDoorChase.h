@@ -1,6 +1,7 @@
 #pragma once
 // The set-up shared by the whole-frame benchmarks: the largest level, an immune player wandering
-// through it, and a given number of nextbots hunting it, after a few seconds to settle in.
+// through it, a given number of nextbots hunting it and of allies (none by default) fleeing them,
+// after a few seconds to settle in.
 
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/allies/AllyController.h"
+#include "game/allies/AllyManager.h"
 #include "game/bots/BotManager.h"
 #include "game/level/LevelLibrary.h"
 #include "game/level/WorldSystems.h"
@@ -20,12 +23,13 @@
 
 class BackDoorChase {
 public:
-    explicit BackDoorChase(int bots) {
+    explicit BackDoorChase(int bots, int allies = 0) {
         engine::Log::MuteStderr(true);
         engine::Random::InitState(11);
         GameData::ResetSelections();
         GameAssets::Configure(GameAssets::DefaultAssetsDir());
         _tuning = std::move(TuningAssets::Load(std::filesystem::path(FACECHASE_ASSETS_DIR) / "tuning").value());
+        _tuning->allyConfig().numAlly = allies;
         TuningAssets::SetShared(_tuning.get());
         LevelLibrary::Configure(std::filesystem::path(FACECHASE_ASSETS_DIR) / "levels");
         engine.scenes().SetBuildList(GameBuildList());
@@ -42,6 +46,17 @@ public:
         }
         for (int i = 0; i < 300; ++i) {
             engine.Frame(FRAME);
+            if (i == 1) {
+                // Spawned at the first frame and started by now: struck, they only flee on, so the
+                // crowd lasts the measurement as the player does.
+                if (AllyManager* manager = AllyManager::instance.get()) {
+                    for (const auto& ally : manager->allies()) {
+                        if (AllyController* a = ally.get()) {
+                            a->canGetHit = false;
+                        }
+                    }
+                }
+            }
         }
     }
     ~BackDoorChase() {

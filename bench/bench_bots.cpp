@@ -1,5 +1,6 @@
 // The cost of one whole headless frame on the largest level with 10, 50 and 200 nextbots hunting
-// a wandering player: median and 99th percentile, and per nextbot.
+// a wandering player, alone or among the shipped number of allies (kept alive, fleeing): median
+// and 99th percentile, and per nextbot.
 // Targets: 0.15 ms for 10, 0.48 ms for 50, 2.5 ms for 200; the 99th percentile within 1.5x the median.
 //
 // A run repeats exactly for its seed, so frame k is the same work in every run. The same frames are
@@ -31,11 +32,12 @@ Spread SpreadOf(std::vector<double> frames) {
 void BM_FrameWithNextbots(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const int frames = static_cast<int>(state.range(1));
+    const int allies = static_cast<int>(state.range(2));
     std::vector<double> best(static_cast<std::size_t>(frames), 1e30);
     std::vector<double> first;
     for (auto _ : state) {
         for (int run = 0; run < RUNS; ++run) {
-            BackDoorChase chase(count);
+            BackDoorChase chase(count, allies);
             for (int k = 0; k < frames; ++k) {
                 const auto start = std::chrono::steady_clock::now();
                 chase.engine.Frame(BackDoorChase::FRAME);
@@ -61,11 +63,16 @@ void BM_FrameWithNextbots(benchmark::State& state) {
 
 } // namespace
 
-// About a minute and a half of play at each size (less with 200, whose frames are long).
+// About a minute and a half of play at each size (less with 200, whose frames are long); the last
+// argument is the number of allies, 4 as shipped in allies.json.
 BENCHMARK(BM_FrameWithNextbots)
-    ->Args({10, 6000})
-    ->Args({50, 6000})
-    ->Args({200, 2400})
+    ->ArgNames({"bots", "frames", "allies"})
+    ->Args({10, 6000, 0})
+    ->Args({10, 6000, 4})
+    ->Args({50, 6000, 0})
+    ->Args({50, 6000, 4})
+    ->Args({200, 2400, 0})
+    ->Args({200, 2400, 4})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK_MAIN();

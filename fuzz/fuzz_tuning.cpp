@@ -1,5 +1,5 @@
 // Tuning input, however damaged. The first byte picks what it replaces: 0 an overrides file
-// (--tuning), 1 to 3 one of the shipped tuning files; the rest is the file. The load gives
+// (--tuning), 1 to 4 one of the shipped tuning files; the rest is the file. The load gives
 // records or one message; nothing may crash, hang or overflow.
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const int which = data[0] % 4;
+    const int which = data[0] % 5;
     ++data;
     --size;
     if (which == 0) {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string_view names[] = {TuningAssets::GAME_CONFIG_FILE, TuningAssets::PLAYERS_FILE,
-                                      TuningAssets::BOTS_FILE};
+                                      TuningAssets::BOTS_FILE, TuningAssets::ALLIES_FILE};
     const fs::path file = tuning / names[which - 1];
     const fs::path kept = FuzzFile::Folder() / "kept.json";
     fs::copy_file(file, kept, fs::copy_options::overwrite_existing);

@@ -30,6 +30,7 @@
 #include "game/state/GameAssets.h"
 #include "game/state/GameData.h"
 #include "game/state/GameTags.h"
+#include "game/state/IAlly.h"
 #include "game/state/IPlayer.h"
 #include "game/state/ListBotSO.h"
 #include "game/state/TuningAssets.h"
@@ -111,20 +112,29 @@ bool BaseBotController::CanSee(IDieable& target) const {
 }
 
 void BaseBotController::ChangeState(BaseBotState* newState) {
+    SwitchState(newState);
+}
+
+bool BaseBotController::SwitchState(BaseBotState* newState) {
     if (!newState || newState == currBotState) {
-        return;
+        return false;
     }
     newState->OnPreEnterState();
     if (currBotState) {
         currBotState->OnExitState();
     }
     currBotState = newState;
+    TraceState(*newState);
+    newState->OnEnterState();
+    return true;
+}
+
+void BaseBotController::TraceState(const BaseBotState& newState) {
     int index = -1;
     if (const MapObjectManager* objects = MapObjectManager::instance.get()) {
         index = objects->IndexOf(this);
     }
-    engine::Trace::Event("bot_state", {{"bot", index}, {"state", engine::DemangledName(typeid(*newState))}});
-    newState->OnEnterState();
+    engine::Trace::Event("bot_state", {{"bot", index}, {"state", engine::DemangledName(typeid(newState))}});
 }
 
 void BaseBotController::ChangeToPaetron() {
@@ -275,8 +285,13 @@ void BaseBotController::AttackPlayerAlly(engine::SceneObject* target) {
     if (!target) {
         return;
     }
-    // Hook: AllyController::GetHit(damage, this nextbot's object), found on the target or its parents;
-    // with no ally there: Log::Error("Exception when attack " + target->name), no strike, no pause.
+    IAlly* ally = target->GetComponentInParent<IAlly>();
+    if (!ally) {
+        // Tagged as an ally without being one: no strike, no pause.
+        engine::Log::Error("Exception when attack " + target->name);
+        return;
+    }
+    ally->GetHit(botConfig->damage, &sceneObject());
     ChangeToPrepareNextAttack();
 }
 
@@ -362,6 +377,14 @@ glm::vec3 BaseBotController::GetValidPointInNavMesh(glm::vec3 position) const {
 
 void BaseBotController::ResetPaetronRadius() {
     currPaetronRadius = originPaetronRadius;
+}
+
+void BaseBotController::TracePatrolEnd(const char* reason, float seconds) {
+    const MapObjectManager* objects = MapObjectManager::instance.get();
+    engine::Trace::Event("patrol_end", {{"bot", objects ? objects->IndexOf(this) : -1},
+                                        {"reason", reason},
+                                        {"seconds", seconds},
+                                        {"remaining", RemainingDistance()}});
 }
 
 IDieable* BaseBotController::Target() const {

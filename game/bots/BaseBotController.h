@@ -97,6 +97,8 @@ public:
     // The hit box touched the player: one strike, then the pause. An object without a player on it
     // is logged ("HERE <name>") and skipped.
     void AttackPlayer(engine::SceneObject* target);
+    // The hit box touched an ally: its IAlly (on the object or a parent) takes the strike, then the
+    // pause. An object without one is logged ("Exception when attack <name>") and skipped.
     void AttackPlayerAlly(engine::SceneObject* target);
     // Takes the record of GameData::botId whatever the id; the roster must hold that index.
     void SetBotConfig(int id);
@@ -112,6 +114,8 @@ public:
     // Clamped into the level, snapped to the mesh within NAV_SEARCH_RADIUS, then special areas.
     glm::vec3 GetValidPointInNavMesh(glm::vec3 position) const;
     void ResetPaetronRadius();
+    // The trace line of a patrol's end: "patrol_end" with the nextbot's index.
+    virtual void TracePatrolEnd(const char* reason, float seconds);
 
     // The current target while its object lives, else null.
     IDieable* Target() const;
@@ -121,6 +125,16 @@ public:
     PrepareNextAttack* prepareAtkState() const { return _prepareAtkState.get(); }
     TryingReachPlayerState* tryingReachPlayerState() const { return _tryingReachPlayerState.get(); }
 
+protected:
+    // The state change itself: pre-enter, exit, switch, trace, enter. False when newState was
+    // already current (or null) and nothing happened.
+    bool SwitchState(BaseBotState* newState);
+    // The trace line of a state change, written before the new state is entered.
+    virtual void TraceState(const BaseBotState& newState);
+
+    std::unique_ptr<PaetronState> _paetronState;
+    std::unique_ptr<TryingReachPlayerState> _tryingReachPlayerState;
+
 private:
     // The line-of-sight test: the ray hits something and no wall object stands before the target.
     bool CanSee(IDieable& target) const;
@@ -129,10 +143,8 @@ private:
     void SetNoise(float distance);
 
     std::unique_ptr<IdleState> _idleState;
-    std::unique_ptr<PaetronState> _paetronState;
     std::unique_ptr<ChasingState> _chasingState;
     std::unique_ptr<PrepareNextAttack> _prepareAtkState;
-    std::unique_ptr<TryingReachPlayerState> _tryingReachPlayerState;
     // Tells whether currTarget still exists, when it is a component.
     engine::Ref<engine::Component> _targetLife;
     BotConfig _templateConfig;

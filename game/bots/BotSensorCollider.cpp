@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "game/bots/BaseBotController.h"
 #include "game/state/GameTags.h"
+#include "game/state/IAlly.h"
 #include "game/state/IPlayer.h"
 
 namespace {
@@ -16,6 +17,15 @@ IPlayer* LivingPlayer(engine::SceneObject& o) {
     return player && !player->IsDie() ? player : nullptr;
 }
 
+// A dead ally is retagged "Die", so the tag alone keeps it out; the flag is checked as well.
+IAlly* LivingAlly(engine::SceneObject& o, bool orParents) {
+    if (!o.CompareTag(GameTags::TAG_Ally)) {
+        return nullptr;
+    }
+    IAlly* ally = orParents ? o.GetComponentInParent<IAlly>() : o.GetComponent<IAlly>();
+    return ally && !ally->IsDie() ? ally : nullptr;
+}
+
 } // namespace
 
 void BotSensorCollider::OnTriggerEnter(engine::Collider& other) {
@@ -26,8 +36,8 @@ void BotSensorCollider::OnTriggerEnter(engine::Collider& other) {
     engine::SceneObject& o = other.sceneObject();
     if (IPlayer* player = LivingPlayer(o)) {
         bot->SetCurrTarget(*player);
-    } else if (o.CompareTag(GameTags::TAG_Ally)) {
-        // Hook: the living AllyController on the object or a parent becomes the target.
+    } else if (IAlly* ally = LivingAlly(o, true)) {
+        bot->SetCurrTarget(*ally);
     }
 }
 
@@ -40,7 +50,7 @@ void BotSensorCollider::OnTriggerExit(engine::Collider& other) {
     if (LivingPlayer(o)) {
         bot->LooseTarget();
     }
-    if (o.CompareTag(GameTags::TAG_Ally)) {
-        // Hook: LooseTarget() when the AllyController on the object is alive.
+    if (LivingAlly(o, false)) {
+        bot->LooseTarget();
     }
 }

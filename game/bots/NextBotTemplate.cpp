@@ -25,6 +25,7 @@ engine::SceneObject& NextBotTemplate::Spawn(glm::vec3 position, bool isRandomBot
     body.radius = BODY_RADIUS;
     body.height = BODY_HEIGHT;
     body.center = glm::vec3(0.0f, BODY_HEIGHT * 0.5f, 0.0f);
+    body.layer = GameLayers::BOT_BODY;
 
     auto& agent = bot.AddComponent<engine::NavAgent>();
     agent.radius = BODY_RADIUS;

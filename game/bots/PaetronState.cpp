@@ -3,7 +3,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "game/bots/BaseBotController.h"
-#include "game/bots/MapObjectManager.h"
 
 void PaetronState::OnEnterState() {
     timeCounter = 0.0f;
@@ -13,11 +12,7 @@ void PaetronState::OnEnterState() {
 
 void PaetronState::OnExitState() {
     if (engine::Trace::enabled()) {
-        const MapObjectManager* objects = MapObjectManager::instance.get();
-        engine::Trace::Event("patrol_end", {{"bot", objects ? objects->IndexOf(&_botController) : -1},
-                                            {"reason", _endReason ? _endReason : "interrupted"},
-                                            {"seconds", timeCounter},
-                                            {"remaining", _botController.RemainingDistance()}});
+        _botController.TracePatrolEnd(_endReason ? _endReason : "interrupted", timeCounter);
     }
     _endReason = nullptr;
 }

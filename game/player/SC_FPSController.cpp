@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/UISystem.h"
+#include "game/allies/AllyManager.h"
 #include "game/audio/SimpleSoundManager.h"
 #include "game/hud/RewardAdsController.h"
 #include "game/player/CamAnimatorControl.h"
@@ -691,10 +692,17 @@ void SC_FPSController::OfferSpeedBoostAgain() {
         rewards->ShowDoubleSpeedAgain();
     }
 }
-// Hook: AllyManager::AIDie(), when an AllyManager exists.
-void SC_FPSController::TellAlliesOfDeath() {}
-// Hook: AllyManager::AIRevive(), when an AllyManager exists.
-void SC_FPSController::TellAlliesOfRevival() {}
+// The player counts among the runners.
+void SC_FPSController::TellAlliesOfDeath() {
+    if (AllyManager* allies = AllyManager::instance.get()) {
+        allies->AIDie();
+    }
+}
+void SC_FPSController::TellAlliesOfRevival() {
+    if (AllyManager* allies = AllyManager::instance.get()) {
+        allies->AIRevive();
+    }
+}
 // The level's nextbot registry listens (MapObjectManager: their sounds stop and come back).
 void SC_FPSController::SilenceBots() {
     PlayerLookup::OnPlayerDie().Invoke();

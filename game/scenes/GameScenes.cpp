@@ -9,6 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIRect.h"
+#include "game/allies/AllyHudTemplate.h"
+#include "game/allies/AllyManager.h"
+#include "game/allies/AllyTemplate.h"
 #include "game/audio/AudioPlayer.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/SoundObjects.h"
@@ -134,6 +137,26 @@ void AddRound(const LevelData& level, TuningAssets* assets) {
     CoinModeTemplate::Spawn(level);
     engine::CreateObject("TimeManager").AddComponent<TimeManager>();
     AddBotManager(level);
+    AddAllies(level, assets);
+}
+
+// The HUD first: the manager hands each ally it spawns to the HUD's marker maker.
+void AddAllies(const LevelData& level, TuningAssets* assets) {
+    AllyHudTemplate::Spawn(assets);
+    engine::SceneObject& o = engine::CreateObject("AllyManager");
+    o.transform().SetPosition(level.allyManager);
+    auto& manager = o.AddComponent<AllyManager>();
+    if (assets) {
+        const AllyConfig& config = assets->allyConfig();
+        manager.numAlly = config.numAlly;
+        manager.spawmRadius = config.spawmRadius;
+        manager.posY = config.posY;
+        manager.numAIAliveSO = &assets->allyAliveCell;
+        manager.dieAISO = &assets->allyDeadCell;
+    }
+    manager.allyTemplate = [assets](glm::vec3 position) -> engine::SceneObject& {
+        return AllyTemplate::Spawn(position, assets);
+    };
 }
 
 bool& DebugLogTools() {

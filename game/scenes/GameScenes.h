@@ -29,6 +29,10 @@ void AddSoundManager();
 // run in creation order; the level (built before) holds nothing that reads the record.
 void AddRound(const LevelData& level, TuningAssets* assets);
 
+// The allies' HUD and their manager at the level's marker, with the tuning's ally values (part of
+// AddRound, after the player).
+void AddAllies(const LevelData& level, TuningAssets* assets);
+
 // The nextbot registry, right after the level is built: before the player and before any
 // nextbot, which registers there.
 void AddNextBotManagers();

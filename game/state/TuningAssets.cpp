@@ -92,6 +92,28 @@ const std::array<Field<BotConfig>, 11> BOT_FIELDS = {{
     {"sfx", &BotConfig::sfx, false, PATH},
 }};
 
+// Allies stand within a small area around the manager; the markers' sizes are scales of a 64-pixel
+// picture, their opacities alphas.
+constexpr Range ALLIES{0.0, 50.0};
+constexpr Range UNIT{0.0, 1.0};
+constexpr Range SCALE{0.0, 10.0};
+
+const std::array<Field<AllyConfig>, 13> ALLY_FIELDS = {{
+    {"numAlly", &AllyConfig::numAlly, true, ALLIES},
+    {"spawmRadius", &AllyConfig::spawmRadius, true, {0.0, 50.0}},
+    {"posY", &AllyConfig::posY, true, {-10.0, 10.0}},
+    {"paetronRadius", &AllyConfig::paetronRadius, true, DISTANCE},
+    {"searchRadius", &AllyConfig::searchRadius, true, {0.0, 100.0, true}},
+    {"safeDistance", &AllyConfig::safeDistance, true, DISTANCE},
+    {"distanceTolerance", &AllyConfig::distanceTolerance, true, {0.0, 5.0}},
+    {"markerMinOpacity", &AllyConfig::markerMinOpacity, true, UNIT},
+    {"markerMaxOpacity", &AllyConfig::markerMaxOpacity, true, UNIT},
+    {"markerMinSize", &AllyConfig::markerMinSize, true, SCALE},
+    {"markerMaxSize", &AllyConfig::markerMaxSize, true, SCALE},
+    {"markerMinDistance", &AllyConfig::markerMinDistance, true, {0.0, 200.0}},
+    {"markerMaxDistance", &AllyConfig::markerMaxDistance, true, {0.0, 200.0}},
+}};
+
 // The value is checked against its range before it is converted, so nothing wraps or overflows.
 void CheckNumber(const json& value, const Range& range, const std::string& what) {
     if (auto fault = StrictJson::RangeFault(value, range)) {
@@ -145,6 +167,7 @@ template <typename Value> void CheckValue(const Value& value, const Range& range
 // Checks that need more than one field.
 void CheckRecord(const GameConfig&, const std::string&) {}
 void CheckRecord(const BotConfig&, const std::string&) {}
+void CheckRecord(const AllyConfig&, const std::string&) {}
 void CheckRecord(const PlayerConfig& player, const std::string& where) {
     if (!(player.runningSpeed > player.moveSpeed)) {
         Fail(where + ": \"runningSpeed\" must be greater than \"moveSpeed\" (" +
@@ -253,6 +276,14 @@ void LoadRoster(const fs::path& file, const std::array<std::string_view, M>& ros
     }
 }
 
+void LoadAllyConfig(const fs::path& file, AllyConfig& config) {
+    const json root = ReadJsonFile(file);
+    if (!root.is_object()) {
+        Fail(file.string() + ": must be an object");
+    }
+    ReadRecord(root, config, ALLY_FIELDS, file.string(), false);
+}
+
 template <typename Record> Record* FindById(const std::vector<Record*>& list, std::string_view id) {
     auto found = std::find_if(list.begin(), list.end(), [&](const Record* record) { return record->id == id; });
     return found == list.end() ? nullptr : *found;
@@ -265,6 +296,11 @@ void ApplyOverrides(const json& overrides, std::string_view source, TuningAssets
     }
     for (const auto& [section, records] : overrides.items()) {
         const std::string at = name + ": " + Quote(section);
+        if (section == "AllyConfig") {
+            // One record, not a table of them.
+            ReadRecord(records, assets.allyConfig(), ALLY_FIELDS, at, true);
+            continue;
+        }
         if (section != "GameConfig" && section != "PlayerConfig" && section != "BotConfig") {
             Fail(name + ": unknown section " + Quote(section));
         }
@@ -305,6 +341,7 @@ LoadResult<std::unique_ptr<TuningAssets>> TuningAssets::Load(const fs::path& tun
         LoadGameConfigs(tuningDir / GAME_CONFIG_FILE, assets->_gameConfigs);
         LoadRoster(tuningDir / PLAYERS_FILE, PLAYER_ROSTER, PLAYER_FIELDS, assets->_players);
         LoadRoster(tuningDir / BOTS_FILE, BOT_ROSTER, BOT_FIELDS, assets->_bots);
+        LoadAllyConfig(tuningDir / ALLIES_FILE, assets->_allyConfig);
         for (const auto& player : assets->_players) {
             assets->_listPlayerSO.listPlayers.push_back(player.get());
         }

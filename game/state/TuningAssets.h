@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/state/AllyConfig.h"
 #include "game/state/BooleanVariable.h"
 #include "game/state/BotConfig.h"
 #include "game/state/FloatVariable.h"
@@ -27,6 +28,7 @@ public:
     static constexpr std::string_view GAME_CONFIG_FILE = "game_config.json";
     static constexpr std::string_view PLAYERS_FILE = "players.json";
     static constexpr std::string_view BOTS_FILE = "bots.json";
+    static constexpr std::string_view ALLIES_FILE = "allies.json";
     // Each tuning or overrides file; ours are a few kilobytes.
     static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
 
@@ -36,7 +38,7 @@ public:
     static constexpr std::array<std::string_view, 8> BOT_ROSTER = {"meo",     "zarvik",  "brumald", "nerd_emoji",
                                                                    "plonder", "vessary", "sponge",  "dribbon"};
 
-    // Reads the three tuning files from the folder, then merges the overrides (may be null) into the
+    // Reads the four tuning files from the folder, then merges the overrides (may be null) into the
     // records and checks them again. The error names the file (overrides by overridesName) and the fault.
     static LoadResult<std::unique_ptr<TuningAssets>> Load(const std::filesystem::path& tuningDir,
                                                           const nlohmann::json* overrides = nullptr,
@@ -57,6 +59,8 @@ public:
     const ListPlayerSO& listPlayerSO() const { return _listPlayerSO; }
     ListBotSO& listBotSO() { return _listBotSO; }
     const ListBotSO& listBotSO() const { return _listBotSO; }
+    AllyConfig& allyConfig() { return _allyConfig; }
+    const AllyConfig& allyConfig() const { return _allyConfig; }
 
     FloatVariable staminaCell;
     FloatVariable healthCell;
@@ -73,4 +77,5 @@ private:
     std::vector<std::unique_ptr<BotConfig>> _bots;
     ListPlayerSO _listPlayerSO;
     ListBotSO _listBotSO;
+    AllyConfig _allyConfig;
 };

@@ -299,7 +299,9 @@ TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
 
 TEST(HeadlessRunner, TheWanderingAutopilotPlaysTheLevelThroughTheHud) {
     TempDir dir;
-    RunResult run = Facechase("--headless --scene BackDoor --autopilot wander --seconds 20 --seed 3 --data-dir " +
+    // Without allies, who would bring the nextbots this way.
+    RunResult run = Facechase("--headless --scene BackDoor --autopilot wander --seconds 20 --seed 3 --tuning " +
+                              std::string(FACECHASE_ASSETS_DIR) + "/tuning/examples/no_allies.json --data-dir " +
                               dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     auto summary = SummaryOf(run.out);
@@ -355,8 +357,10 @@ TEST(HeadlessRunner, ABrokenLevelFileStopsTheLoadWithItsMessage) {
 TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
     TempDir dir;
     const auto trace = dir.path() / "rounds.jsonl";
+    // Without allies, whose chases would end and restart the interception clock.
     RunResult run = Facechase("--headless --scene BackDoor --rounds 2 --seconds 40 --seed 1 --trace " + trace.string() +
-                              " --data-dir " + dir.path().string());
+                              " --tuning " FACECHASE_ASSETS_DIR "/tuning/examples/no_allies.json --data-dir " +
+                              dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     std::vector<nlohmann::json> summaries;
     std::istringstream lines(run.out);

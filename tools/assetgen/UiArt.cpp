@@ -301,6 +301,22 @@ std::vector<UiArt::Sprite> UiArt::DrawAll() {
         Glyph(p, Shape::RoundBox({0.36f, 0.5f}, {0.08f, 0.3f}, 0.03f) |
                      Shape::RoundBox({0.64f, 0.5f}, {0.08f, 0.3f}, 0.03f));
     }));
+    // An ally's marker over walls: a green disc with the runner; a grey one with a cross once caught.
+    out.push_back(Square("ally_marker", 128, [](Painter& p) {
+        const Shape disc = Shape::Circle({0.5f, 0.5f}, 0.44f);
+        p.Fill(disc.Grown(0.03f), kShadow, 0.04f);
+        p.Fill(disc, Radial(Hex(0x7BE08A), Hex(0x2E8B3E), {0.42f, 0.38f}, 0.5f));
+        Glyph(p, Scaled(Runner(), 0.7f));
+    }));
+    out.push_back(Square("ally_dead", 128, [](Painter& p) {
+        const Shape disc = Shape::Circle({0.5f, 0.5f}, 0.44f);
+        p.Fill(disc.Grown(0.03f), kShadow, 0.04f);
+        p.Fill(disc, Radial(Hex(0xA0A0A0), Hex(0x505050), {0.42f, 0.38f}, 0.5f));
+        const float w = 0.07f;
+        Glyph(p, Shape::Polyline({{0.32f, 0.32f}, {0.68f, 0.68f}}, w, w) |
+                     Shape::Polyline({{0.68f, 0.32f}, {0.32f, 0.68f}}, w, w),
+              Hex(0xD01820));
+    }));
     out.push_back(Square("button_jump", 128, [](Painter& p) { TouchButton(p, Scaled(JumpArrow(), 0.6f)); }));
     out.push_back(Square("button_run", 128, [](Painter& p) { TouchButton(p, Scaled(Runner(), 0.6f)); }));
     // The lit ring round a button that is switched on; tinted by the HUD.

@@ -79,6 +79,8 @@ TEST_F(PlayerScenario, TheJoystickWalksThePlayerAcrossMap3) {
     const LevelData& level = *LevelLibrary::Get("Map3").value();
     const glm::vec3 goal = Farthest(level.coinSpawnPoints, level.playerStart, 0.0f);
     ASSERT_GT(glm::distance(goal, level.playerStart), 40.0f);
+    // The walk, not the allies: they would change whom the nextbots meet on the way.
+    assets->allyConfig().numAlly = 0;
     Autopilot& pilot = Drive("Map3", goal);
     EXPECT_TRUE(pilot.arrived());
     const glm::vec3 at = SC_FPSController::instance->transform().position();

@@ -59,8 +59,10 @@ std::vector<nlohmann::json> OfType(const std::vector<nlohmann::json>& lines, con
     return found;
 }
 
-// On Map3 with seed 7 the idle player is caught at about 57 s of game time.
-const std::string ROUND = "--headless --scene Map3 --seed 7 --autopilot idle ";
+// On Map3 with seed 7 the idle player is caught at about 57 s of game time (without allies, who
+// would draw the nextbots elsewhere).
+const std::string ROUND = "--headless --scene Map3 --seed 7 --autopilot idle --tuning " FACECHASE_ASSETS_DIR
+                          "/tuning/examples/no_allies.json ";
 
 } // namespace
 

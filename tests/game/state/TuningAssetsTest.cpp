@@ -29,7 +29,8 @@ public:
     TuningFiles() { Restore(); }
     void Restore() {
         for (std::string_view file :
-             {TuningAssets::GAME_CONFIG_FILE, TuningAssets::PLAYERS_FILE, TuningAssets::BOTS_FILE}) {
+             {TuningAssets::GAME_CONFIG_FILE, TuningAssets::PLAYERS_FILE, TuningAssets::BOTS_FILE,
+              TuningAssets::ALLIES_FILE}) {
             fs::copy_file(SHIPPED / file, dir() / file, fs::copy_options::overwrite_existing);
         }
     }
@@ -116,6 +117,18 @@ TEST(TuningAssets, ShippedFilesLoadWithRostersInOrderAndValuesFitForARound) {
         EXPECT_TRUE(c.timeBotTryToReachPlayer >= 20.0f && c.timeBotTryToReachPlayer <= 45.0f);
         previousMax = c.maxNextBot;
     }
+
+    // Allies: a crowd that starts fleeing before the monsters see it and flees past their give-up
+    // distance, with markers that shrink and fade with distance.
+    const AllyConfig& allies = assets.allyConfig();
+    EXPECT_TRUE(allies.numAlly >= 1 && allies.numAlly <= 8);
+    EXPECT_GT(allies.safeDistance, allies.searchRadius);
+    for (const BotConfig* bot : assets.listBotSO().listBots) {
+        EXPECT_GE(allies.safeDistance, bot->lostTargetDistance) << bot->id;
+    }
+    EXPECT_LT(allies.markerMinSize, allies.markerMaxSize);
+    EXPECT_LT(allies.markerMinOpacity, allies.markerMaxOpacity);
+    EXPECT_GT(allies.markerMaxDistance, 0.0f);
 }
 
 TEST(TuningAssets, BrokenFilesAreRefusedWithTheFileAndTheFault) {
@@ -159,6 +172,14 @@ TEST(TuningAssets, BrokenFilesAreRefusedWithTheFileAndTheFault) {
         // Left out, the spawn interval would be 0: a nextbot every frame.
         {"game_config.json", [](json& j) { j["EASY"].erase("timeSpawnNextBot"); }, "",
          "\"EASY\": \"timeSpawnNextBot\" must be in 1..3600, got 0"},
+        {"allies.json", [](json& j) { j["numAlly"] = 51; }, "", "\"numAlly\" must be in 0..50, got 51"},
+        {"allies.json", [](json& j) { j.erase("safeDistance"); }, "", "missing key \"safeDistance\""},
+        {"allies.json", [](json& j) { j["numAly"] = 3; }, "", "unknown key \"numAly\""},
+        {"allies.json", [](json& j) { j["markerMaxOpacity"] = 1.5; }, "",
+         "\"markerMaxOpacity\" must be in 0..1, got 1.5"},
+        {"allies.json", [](json& j) { j["searchRadius"] = 0; }, "",
+         "\"searchRadius\" must be greater than 0 and at most 100, got 0"},
+        {"allies.json", [](json& j) { j = json::array(); }, "", "must be an object"},
     };
     TuningFiles files;
     for (const Case& c : cases) {
@@ -278,6 +299,14 @@ TEST(TuningAssets, OverridesMergeIntoTheNamedRecordsOnly) {
 
     EXPECT_EQ(after.listPlayerSO().listPlayers[0]->moveSpeed, 4.0f);
     EXPECT_EQ(after.listPlayerSO().listPlayers[0]->runningSpeed, before.listPlayerSO().listPlayers[0]->runningSpeed);
+    EXPECT_EQ(after.allyConfig().numAlly, before.allyConfig().numAlly);
+
+    const json noAllies = json::parse(R"({"AllyConfig": {"numAlly": 0, "posY": -1.5}})");
+    auto alone = TuningAssets::Load(SHIPPED, &noAllies);
+    ASSERT_TRUE(alone) << alone.error();
+    EXPECT_EQ(alone.value()->allyConfig().numAlly, 0);
+    EXPECT_EQ(alone.value()->allyConfig().posY, -1.5f);
+    EXPECT_EQ(alone.value()->allyConfig().safeDistance, before.allyConfig().safeDistance);
 }
 
 TEST(TuningAssets, BadOverridesAreRefusedNamingTheirSource) {
@@ -292,6 +321,9 @@ TEST(TuningAssets, BadOverridesAreRefusedNamingTheirSource) {
         {R"({"GameConfig": {"NORMAL": {"maxNextBot": 5.5}}})",
          "\"GameConfig\": \"NORMAL\": \"maxNextBot\" must be an integer"},
         {R"({"BotConfig": {"meo": 9}})", "\"BotConfig\": \"meo\" must be an object"},
+        {R"({"AllyConfig": {"numAlly": -1}})", "\"AllyConfig\": \"numAlly\" must be in 0..50, got -1"},
+        {R"({"AllyConfig": {"ally": {"numAlly": 2}}})", "\"AllyConfig\": unknown key \"ally\""},
+        {R"({"AllyConfig": 4})", "\"AllyConfig\" must be an object"},
         // The merged record is checked again as a whole.
         {R"({"PlayerConfig": {"axeman": {"moveSpeed": 20}}})",
          "\"PlayerConfig\": \"axeman\": \"runningSpeed\" must be greater than \"moveSpeed\" (20), got 8"},
