@@ -16,6 +16,7 @@
 #include "game/allies/AllyFleeingState.h"
 #include "game/allies/AllyIdleState.h"
 #include "game/allies/AllyManager.h"
+#include "game/audio/SimpleSoundManager.h"
 #include "game/bots/PaetronState.h"
 #include "game/bots/TryingReachPlayerState.h"
 #include "game/player/PlayerAnimatorControl.h"
@@ -168,7 +169,10 @@ void AllyController::GetHit(float /*atkDamage*/, engine::SceneObject* /*enemy*/)
     }
     canGetHit = false;
     hp = 0.0f;
-    // Hook: SimpleSoundManager Hit, then OOF, at the effects volume.
+    if (SimpleSoundManager* sounds = SimpleSoundManager::Instance.get()) {
+        sounds->Hit();
+        sounds->OOF();
+    }
     Die();
 }
 

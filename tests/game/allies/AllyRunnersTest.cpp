@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,8 @@
 #include "engine/nav/NavAgent.h"
 #include "game/allies/AllyFleeingState.h"
 #include "game/allies/AllyIdleState.h"
+#include "game/audio/SimpleSoundManager.h"
+#include "game/audio/SoundObjects.h"
 #include "game/bots/ChasingState.h"
 #include "game/bots/IdleState.h"
 #include "game/bots/PaetronState.h"
@@ -341,4 +344,29 @@ TEST(AllyNextbots, AStrikeOnAnObjectTaggedAllyWithoutAnAllyIsLoggedAndSkipped) {
     bot.AttackPlayerAlly(nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, "Exception when attack chaser"), 1);
     EXPECT_NE(bot.currBotState, bot.prepareAtkState()) << "no strike, no pause";
+}
+
+TEST(AllyStrike, AStruckAllyCriesOutAsThePlayerDoes) {
+    AllyWorld a(1);
+    ASSERT_TRUE(a.w.error.empty()) << a.w.error;
+    {
+        ObjectBatch batch;
+        AddSoundObjects();
+    }
+    a.w.Step(0.1f);
+    const SimpleSoundManager& sounds = *SimpleSoundManager::Instance;
+    AllyController& ally = a.Ally(0);
+    SceneObject& enemy = Chaser(ally.transform().position() + glm::vec3(1, 0, 0));
+    ally.GetHit(10.0f, &enemy);
+    ally.GetHit(10.0f, &enemy); // dead already: no second cry
+    std::vector<std::shared_ptr<const AudioClip>> heard;
+    for (AudioEmitter* e : FindObjectsOfType<AudioEmitter>()) {
+        if (e->sceneObject().name == SimpleSoundManager::ONE_SHOT_NAME && e->isPlaying()) {
+            heard.push_back(e->clip);
+        }
+    }
+    std::sort(heard.begin(), heard.end());
+    std::vector<std::shared_ptr<const AudioClip>> expected{sounds.hit, sounds.oof};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(heard, expected);
 }
