@@ -20,6 +20,8 @@ using Row = ComfortSettingRows::Row;
 namespace {
 
 constexpr glm::vec4 DARK_TEXT{0.12f, 0.12f, 0.14f, 1.0f};
+// The settings box is dark: its captions are light, as the volumes' are.
+constexpr glm::vec4 LIGHT_TEXT{0.93f, 0.94f, 0.97f, 1.0f};
 constexpr int COLUMNS = 2;
 constexpr int ROWS_PER_COLUMN = 4;
 
@@ -43,12 +45,12 @@ SceneObject& Area(const std::string& name, SceneObject& parent, glm::vec2 min, g
 }
 
 engine::Label& Text(const std::string& name, SceneObject& parent, glm::vec2 min, glm::vec2 max, const std::string& text,
-                    float size) {
+                    float size, glm::vec4 color = DARK_TEXT) {
     SceneObject& o = Area(name, parent, min, max);
     o.GetComponent<engine::UIRect>()->raycastTarget = false;
     auto& label = o.AddComponent<engine::Label>();
     label.text = text;
-    label.color = DARK_TEXT;
+    label.color = color;
     o.AddComponent<ScreenScaledFont>().baseSize = size;
     return label;
 }
@@ -103,7 +105,7 @@ ComfortSettingRows& ComfortSettingRows::AddTo(SceneObject& area, SceneObject* co
         root.GetComponent<engine::UIRect>()->raycastTarget = false;
         RowParts& parts = self.rows[static_cast<std::size_t>(i)];
         parts.root = root;
-        engine::Label& caption = Text("Caption", root, {0.0f, 0.0f}, {0.56f, 1.0f}, NAMES[i], 17.0f);
+        engine::Label& caption = Text("Caption", root, {0.0f, 0.0f}, {0.56f, 1.0f}, NAMES[i], 17.0f, LIGHT_TEXT);
         caption.align = engine::TextAlign::Left;
         parts.caption = caption;
         if (IsFlip(row)) {
