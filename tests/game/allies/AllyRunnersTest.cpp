@@ -20,6 +20,7 @@
 #include "game/bots/PrepareNextAttack.h"
 #include "game/state/GameTags.h"
 #include "support/AllyWorld.h"
+#include "support/OneShots.h"
 
 using namespace engine;
 
@@ -359,12 +360,7 @@ TEST(AllyStrike, AStruckAllyCriesOutAsThePlayerDoes) {
     SceneObject& enemy = Chaser(ally.transform().position() + glm::vec3(1, 0, 0));
     ally.GetHit(10.0f, &enemy);
     ally.GetHit(10.0f, &enemy); // dead already: no second cry
-    std::vector<std::shared_ptr<const AudioClip>> heard;
-    for (AudioEmitter* e : FindObjectsOfType<AudioEmitter>()) {
-        if (e->sceneObject().name == SimpleSoundManager::ONE_SHOT_NAME && e->isPlaying()) {
-            heard.push_back(e->clip);
-        }
-    }
+    std::vector<std::shared_ptr<const AudioClip>> heard = PlayingOneShots();
     std::sort(heard.begin(), heard.end());
     std::vector<std::shared_ptr<const AudioClip>> expected{sounds.hit, sounds.oof};
     std::sort(expected.begin(), expected.end());

@@ -12,6 +12,7 @@
 #include "game/round/GameUIController.h"
 #include "game/round/RoundUITemplate.h"
 #include "game/round/SpawnCoinController.h"
+#include "support/OneShots.h"
 #include "support/PlayerWorld.h"
 
 using namespace engine;
@@ -103,17 +104,6 @@ TEST(CoinMode, EachPickupCountsOnceAndTheTenthWins) {
     EXPECT_TRUE(cw.Coins().empty());
     EXPECT_EQ(Time::timeScale(), 0.0f) << "the win panel holds the round";
     EXPECT_EQ(cw.ui->OpenPanelName(), "win");
-}
-
-// The clips of the short-lived sound objects playing now.
-std::vector<std::shared_ptr<const AudioClip>> PlayingOneShots() {
-    std::vector<std::shared_ptr<const AudioClip>> clips;
-    for (AudioEmitter* e : FindObjectsOfType<AudioEmitter>()) {
-        if (e->sceneObject().name == SimpleSoundManager::ONE_SHOT_NAME && e->isPlaying()) {
-            clips.push_back(e->clip);
-        }
-    }
-    return clips;
 }
 
 TEST(CoinMode, APickupRingsTheCoinAndTheRunButtonClicks) {

@@ -14,21 +14,12 @@
 #include "game/audio/SoundObjects.h"
 #include "game/round/GameUIController.h"
 #include "game/round/RoundUITemplate.h"
+#include "support/OneShots.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
-
-std::vector<std::shared_ptr<const AudioClip>> OneShotClips() {
-    std::vector<std::shared_ptr<const AudioClip>> clips;
-    for (AudioEmitter* e : FindObjectsOfType<AudioEmitter>()) {
-        if (e->sceneObject().name == SimpleSoundManager::ONE_SHOT_NAME && e->isPlaying()) {
-            clips.push_back(e->clip);
-        }
-    }
-    return clips;
-}
 
 class RoundSounds : public ::testing::Test {
 protected:
@@ -74,8 +65,8 @@ TEST_F(RoundSounds, TheDeathAndTheWinEachPlayTheirSound) {
     world.Frame();
     const SimpleSoundManager& sounds = *SimpleSoundManager::Instance;
     ui->OnPlayerDie();
-    EXPECT_EQ(OneShotClips(), (std::vector{sounds.die}));
+    EXPECT_EQ(PlayingOneShots(), (std::vector{sounds.die}));
     world.Step(3.0f);
     ui->ShowWin();
-    EXPECT_EQ(OneShotClips(), (std::vector{sounds.victory})) << "the death sound has played out";
+    EXPECT_EQ(PlayingOneShots(), (std::vector{sounds.victory})) << "the death sound has played out";
 }
