@@ -192,6 +192,7 @@ void AddPlayerSummary(nlohmann::json& summary) {
     const Timer* timer = Timer::instance.get();
     summary["score"] = timer ? timer->Score() : 0;
     summary["high_score"] = GameData::GetHighScore();
+    summary["monster"] = GameData::botId; // the random one (-1) is fixed by the first nextbot
     const SpawnCoinController* coins = SpawnCoinController::instance.get();
     summary["coins"] = coins ? coins->numCoinCollected : 0;
     const GameUIController* ui = GameUIController::instance.get();

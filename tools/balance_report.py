@@ -69,7 +69,7 @@ def quantile_time(steps, share):
 def summarise(rows):
     steps = kaplan_meier(rows)
     deaths = sum(r["died"] for r in rows)
-    strikes = sum(r["strikes"] for r in rows)
+    strikes = sum(r["strikes"] for r in rows if r["died"])  # what a death took; a survivor's strikes took none
     chases = sum(r["chases"] for r in rows)
     escapes = sum(r["escapes"] for r in rows)
     return {
@@ -190,7 +190,8 @@ def write_report(rows, out, seconds, expected, wall, grid, bad):
                  "its end and is then censored, not counted as a death. A strike is a hit on the player; a chase is "
                  "a nextbot entering its chasing state; an escape is a chase that ended with no strike on the player "
                  "and no death while it lasted (a chase still going at the round's end is neither). Strikes per "
-                 "death counts every strike over the rounds that ended in a death.</p>")
+                 "death is the strikes of the rounds that ended in a death over those deaths: what a death took."
+                 "</p>")
     if rows:
         for name, title in pictures:
             parts.append(f"<h2>{title}</h2><img src='{name}' alt='{title}'>")
@@ -199,6 +200,14 @@ def write_report(rows, out, seconds, expected, wall, grid, bad):
                                               key=lambda kv: LEVELS.index(kv[0]) if kv[0] in LEVELS else 99), seconds))
         parts.append(table("By monster", sorted(group(rows, "monster").items()), seconds))
         parts.append(table("By autopilot", sorted(group(rows, "autopilot").items()), seconds))
+        # The autopilots die at very different rates, so the pooled rows above hide a level's or a
+        # monster's weight within one autopilot.
+        for key in ("level", "monster"):
+            pairs = {}
+            for r in rows:
+                pairs.setdefault((r["autopilot"], r[key]), []).append(r)
+            order = sorted(pairs, key=lambda k: (k[0], LEVELS.index(k[1]) if k[1] in LEVELS else k[1]))
+            parts.append(table(f"By autopilot and {key}", [(f"{a} {n}", pairs[(a, n)]) for a, n in order], seconds))
     else:
         parts.append("<p>No rounds.</p>")
     parts.append("</body></html>")

@@ -83,7 +83,8 @@ class Survival(unittest.TestCase):
         rows[0].update(strikes=3, chases=2, escapes=1)
         rows[1].update(strikes=1, chases=2, escapes=2)
         stats = balance_report.summarise(rows)
-        self.assertEqual((stats["strikes_per_death"], stats["escapes_per_chase"]), (4.0, 0.75))
+        # The survivor's strike is no part of what the death took.
+        self.assertEqual((stats["strikes_per_death"], stats["escapes_per_chase"]), (3.0, 0.75))
         self.assertIsNone(balance_report.summarise(self.rows([(60, 0)]))["strikes_per_death"])
 
     def test_a_replayed_round_keeps_its_last_row_and_bad_lines_are_counted(self):
@@ -128,6 +129,18 @@ class TinySweep(unittest.TestCase):
             # Another grid in the same folder is refused rather than mixed in.
             other = self.sweep(out, "--seconds", "6")
             self.assertEqual(other.returncode, 2)
+
+    def test_an_ssh_login_file_runs_the_rounds_on_its_hosts(self):
+        # ":" is this machine, reached without ssh; other lines would be [jobs/]user@host.
+        with tempfile.TemporaryDirectory() as out:
+            logins = os.path.join(out, "hosts")
+            with open(logins, "w") as fh:
+                fh.write("2/:\n")
+            done = self.sweep(os.path.join(out, "s"), "--sshloginfile", logins)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            with open(os.path.join(out, "s", "joblog.txt")) as fh:
+                hosts = [line.split("\t")[1] for line in fh.readlines()[1:]]
+            self.assertEqual(hosts, [":", ":"])
 
     def test_a_failing_round_fails_the_sweep(self):
         with tempfile.TemporaryDirectory() as out:
