@@ -74,6 +74,7 @@ struct Options {
     std::string levelsDir;
     std::string describeLevel;
     std::string autopilot = "idle";
+    int bot = 0; // -1: the random monster, as the menu's random button
     std::string onDeath = "refuse";
     std::string onEnd = "stay";
     std::string menu;
@@ -191,6 +192,7 @@ void AddPlayerSummary(nlohmann::json& summary) {
     const Timer* timer = Timer::instance.get();
     summary["score"] = timer ? timer->Score() : 0;
     summary["high_score"] = GameData::GetHighScore();
+    summary["monster"] = GameData::botId; // the random one (-1) is fixed by the first nextbot
     const SpawnCoinController* coins = SpawnCoinController::instance.get();
     summary["coins"] = coins ? coins->numCoinCollected : 0;
     const GameUIController* ui = GameUIController::instance.get();
@@ -479,6 +481,8 @@ int main(int argc, char** argv) {
         ->check(SecondsCheck(false, MAX_SECONDS));
     cli.add_option("--rounds", options.rounds, "Rounds to play (1 to 1000), the level loaded again after each as a retry does")
         ->check(CLI::Range(1, 1000));
+    cli.add_option("--bot", options.bot, "Monster of the round's nextbots (0 to 7, -1 random; default 0)")
+        ->check(CLI::Range(-1, 7));
     cli.add_option("--seed", options.seed, "Seed of the run's randomness")->check(SeedCheck());
     cli.add_option("--trace", options.trace, "Write the event trace (one JSON object a line) to this file");
     cli.add_option("--trace-logs", options.traceLogs,
@@ -633,6 +637,7 @@ int main(int argc, char** argv) {
     if (auto map = SceneName::MapOf(options.scene)) {
         GameData::SelectMap(*map);
     }
+    GameData::SelectBot(options.bot);
     engine::Random::InitState(options.seed);
 
     // A screenshot is of a headless round, so it repeats for a seed.

@@ -160,6 +160,9 @@ TEST(HeadlessRunner, BadCommandLinesExitNonZeroWithOneLine) {
         {"--headless --seed 12345678901234567890123", "[0, 2^64 - 1]", 2},
         {"--headless --seed 1.5", "[0, 2^64 - 1]", 2},
         {"--headless --autopilot sleepwalk", "--autopilot", 2},
+        {"--headless --bot 8", "--bot", 2},
+        {"--headless --bot -2", "--bot", 2},
+        {"--headless --bot two", "--bot", 2},
         {"--headless --trace-logs loud", "--trace-logs", 2},
         {"--describe-level Atlantis", "unknown level 'Atlantis'", 2},
         {"--headless --tuning " + (dir.path() / "missing.json").string(), "missing.json", 1},
@@ -295,6 +298,20 @@ TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
     EXPECT_EQ(a.out, b.out);
     EXPECT_EQ(ReadLines(dir.path() / "a.jsonl"), ReadLines(dir.path() / "b.jsonl"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "a" / "settings.db"));
+}
+
+TEST(HeadlessRunner, TheBotOptionPicksTheRoundsMonster) {
+    TempDir dir;
+    for (const std::string bot : {"0", "5"}) {
+        RunResult run = Facechase("--headless --scene Map3 --seconds 1 --seed 2 --bot " + bot + " --data-dir " +
+                                  (dir.path() / bot).string());
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_NE(run.out.find("\"monster\":" + bot + ","), std::string::npos) << run.out;
+    }
+    RunResult random = Facechase("--headless --scene Map3 --seconds 1 --seed 2 --bot -1 --data-dir " +
+                                 (dir.path() / "random").string());
+    ASSERT_EQ(random.exitCode, 0) << random.out;
+    EXPECT_EQ(random.out.find("\"monster\":-1"), std::string::npos) << "the first nextbot picks one: " << random.out;
 }
 
 TEST(HeadlessRunner, TheWanderingAutopilotPlaysTheLevelThroughTheHud) {
