@@ -383,8 +383,12 @@ PhysicsWorld::PhysicsWorld()
       _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())), _filter(std::make_unique<PairFilter>(_layerMatrix)),
       _broadphase(std::make_unique<btDbvtBroadphase>()) {
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
-    // New pairs of moved colliders are looked for once per step, not on every move.
-    static_cast<btDbvtBroadphase*>(_broadphase.get())->m_deferedcollide = true;
+    // A moved collider looks for new pairs only when it leaves its fattened box, which is
+    // stretched along its motion so that a walking collider keeps it for several steps; the
+    // whole tree is searched again only after the layer matrix changes. Stale pairs cost only
+    // a narrowphase test that finds no touching point.
+    static_cast<btDbvtBroadphase*>(_broadphase.get())->m_deferedcollide = false;
+    static_cast<btDbvtBroadphase*>(_broadphase.get())->setVelocityPrediction(2.0f);
     _world = std::make_unique<btCollisionWorld>(_dispatcher.get(), _broadphase.get(), _config.get());
     if (_current) {
         Log::Warning("A second PhysicsWorld was made; the newest one is current");
@@ -587,6 +591,57 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
         _layerMatrix[a] &= ~(1u << b);
         _layerMatrix[b] &= ~(1u << a);
     }
+    _refilter = true;
+}
+
+namespace {
+
+// Pairs the layer matrix now refuses; the broadphase only filters a pair when it is made.
+class RefusedPairs : public btOverlapCallback {
+public:
+    explicit RefusedPairs(const btOverlapFilterCallback& filter) : _filter(filter) {}
+    bool processOverlap(btBroadphasePair& pair) override {
+        return !_filter.needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
+    }
+
+private:
+    const btOverlapFilterCallback& _filter;
+};
+
+// Offers every pair of touching leaves to the pair cache, which filters them.
+class LeafPairs : public btDbvt::ICollide {
+public:
+    explicit LeafPairs(btOverlappingPairCache& pairs) : _pairs(pairs) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        auto* pa = static_cast<btBroadphaseProxy*>(a->data);
+        auto* pb = static_cast<btBroadphaseProxy*>(b->data);
+        if (pa != pb) {
+            _pairs.addOverlappingPair(pa, pb);
+        }
+    }
+
+private:
+    btOverlappingPairCache& _pairs;
+};
+
+} // namespace
+
+void PhysicsWorld::Refilter() {
+    if (!_refilter) {
+        return;
+    }
+    _refilter = false;
+    btOverlappingPairCache& pairs = *_broadphase->getOverlappingPairCache();
+    RefusedPairs refused(*_filter);
+    pairs.processAllOverlappingPairs(&refused, _dispatcher.get());
+    // And those it now lets through: one search of both trees, colliders at rest included.
+    auto& dbvt = static_cast<btDbvtBroadphase&>(*_broadphase);
+    LeafPairs leaves(pairs);
+    btDbvt& moving = dbvt.m_sets[0];
+    btDbvt& resting = dbvt.m_sets[1];
+    moving.collideTTpersistentStack(moving.m_root, moving.m_root, leaves);
+    moving.collideTTpersistentStack(moving.m_root, resting.m_root, leaves);
+    resting.collideTTpersistentStack(resting.m_root, resting.m_root, leaves);
 }
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
@@ -608,7 +663,9 @@ void PhysicsWorld::FindOverlaps() {
     for (int i = 0; i < before; ++i) {
         _dispatcher->getManifoldByIndexInternal(i)->clearManifold();
     }
-    _world->computeOverlappingPairs();
+    // Sync has set the boxes of the colliders that moved, and a moved box has looked for its pairs.
+    Refilter();
+    _broadphase->calculateOverlappingPairs(_dispatcher.get());
     _dispatcher->dispatchAllCollisionPairs(_broadphase->getOverlappingPairCache(), _world->getDispatchInfo(),
                                            _dispatcher.get());
 

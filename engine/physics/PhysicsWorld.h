@@ -128,6 +128,7 @@ private:
     void Sync(Collider& c);
     static std::unique_ptr<btCollisionShape> MakeShape(const Collider::ShapeSize& shape);
     void FindOverlaps();
+    void Refilter();
     void Deliver();
     void DropOverlaps(Collider& c, bool sendExits);
     void FlushExits();
@@ -147,6 +148,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btOverlapFilterCallback> _filter;
+    bool _refilter = false; // the layer matrix changed since the last step
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btCollisionWorld> _world;
 

@@ -240,3 +240,23 @@ TEST_F(TriggerTest, LayerMatrixKeepsIgnoredLayersFromPairingAndFollowsALayerChan
     world.Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"sense.Exit(runner)", "runner.Exit(sense)"}));
 }
+
+TEST_F(TriggerTest, ChangingTheLayerMatrixBetweenStepsMakesAndBreaksPairsOfCollidersAtRest) {
+    constexpr int kSense = 7, kRunner = 6;
+    world.physics.SetLayerCollision(kSense, kRunner, false);
+    auto& runner = world.Sphere("runner", {0.5f, 0, 0}, 0.5f, {false, false, kRunner});
+    auto& sense = world.Sphere("sense", {0, 0, 0}, 3.0f, {false, true, kSense});
+    Record(runner, "runner");
+    Record(sense, "sense");
+    world.Steps(3);
+    EXPECT_TRUE(journal.empty());
+
+    // Neither moves: only the matrix says they now meet, and then that they no longer do.
+    world.physics.SetLayerCollision(kSense, kRunner, true);
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"sense.Enter(runner)", "runner.Enter(sense)"}));
+    journal.clear();
+    world.physics.SetLayerCollision(kRunner, kSense, false);
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"sense.Exit(runner)", "runner.Exit(sense)"}));
+}
