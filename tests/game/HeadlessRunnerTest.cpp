@@ -1,52 +1,27 @@
 // The facechase executable as a user runs it: flags, summary line, trace and start-up failures.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "game/audio/SoundManager.h"
 #include "game/state/GameAssets.h"
 #include "support/SoundFiles.h"
+#include "support/HeadlessRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string out; // stdout and stderr together
-};
+using RunResult = HeadlessRun;
 
 // `environment` prefixes the command, e.g. "NAME=value ".
 RunResult Facechase(const std::string& args, const std::string& environment = {}) {
-    const std::string command = environment + FACECHASE_BINARY + " " + args + " 2>&1";
-    RunResult run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        run.out.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunFacechase(args, false, environment);
 }
 
-std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(nlohmann::json::parse(line));
-    }
-    return lines;
-}
 
 // The summary is the last line; the lines before it are the run's warnings and errors on stderr.
 nlohmann::json SummaryOf(const std::string& out) {
@@ -112,7 +87,7 @@ TEST(HeadlessRunner, EachSceneRunsAndPrintsItsSummaryAndTrace) {
         // The virtual real clock goes on while the app is paused (behind the app-open ad, say).
         EXPECT_NEAR(summary["real_seconds"].get<double>(), 2.0 + summary["paused_seconds"].get<double>(), 1e-3);
 
-        auto events = ReadLines(trace);
+        auto events = ReadJsonLines(trace);
         ASSERT_FALSE(events.empty());
         // The game clock runs with the real one except while something froze the round: here only the
         // tutorial, in the first level of the fresh data folder, until the autopilot tapped it closed.
@@ -266,7 +241,7 @@ TEST(HeadlessRunner, TheTraceCarriesLogLinesFromTheChosenLevel) {
         ASSERT_EQ(run.exitCode, 0) << c.flag << "\n" << run.out;
         std::set<std::string> levels;
         bool touchCount = false;
-        for (const auto& e : ReadLines(trace)) {
+        for (const auto& e : ReadJsonLines(trace)) {
             if (e["type"] == "log") {
                 levels.insert(e["level"].get<std::string>());
                 touchCount |= e["text"].get<std::string>().starts_with("Touch count");
@@ -296,7 +271,7 @@ TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
     RunResult b = Facechase(args + (dir.path() / "b.jsonl").string() + " --data-dir " + (dir.path() / "b").string());
     ASSERT_EQ(a.exitCode, 0) << a.out;
     EXPECT_EQ(a.out, b.out);
-    EXPECT_EQ(ReadLines(dir.path() / "a.jsonl"), ReadLines(dir.path() / "b.jsonl"));
+    EXPECT_EQ(ReadJsonLines(dir.path() / "a.jsonl"), ReadJsonLines(dir.path() / "b.jsonl"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "a" / "settings.db"));
 }
 
@@ -395,7 +370,7 @@ TEST(HeadlessRunner, RoundsReplayTheLevelAsRetriesOnTheSameRecord) {
     // nextbots start going for the player: the first round as the retry.
     std::vector<std::pair<double, double>> interceptions; // round start, moment
     double roundStart = -1.0;
-    for (const auto& e : ReadLines(trace)) {
+    for (const auto& e : ReadJsonLines(trace)) {
         if (e["type"] == "scene_loaded") {
             roundStart = e["t"].get<double>();
         } else if (e["type"] == "interception") {
@@ -433,7 +408,7 @@ namespace {
 // The log lines of a trace: level and text.
 std::vector<std::pair<std::string, std::string>> LogLines(const std::filesystem::path& trace) {
     std::vector<std::pair<std::string, std::string>> lines;
-    for (const auto& e : ReadLines(trace)) {
+    for (const auto& e : ReadJsonLines(trace)) {
         if (e["type"] == "log") {
             lines.emplace_back(e["level"], e["text"]);
         }
@@ -501,7 +476,7 @@ TEST(HeadlessRunner, AScriptedBackgroundPausesTheAppWithNoFramesAndShowsInTheRea
     const auto summary = SummaryOf(run.out);
     EXPECT_EQ(summary["frames"], 180) << "the background comes on top of the round";
     // Game time is the round's frames but those under the fresh device's tutorial.
-    const double tutorial = FrozenSeconds(ReadLines(trace));
+    const double tutorial = FrozenSeconds(ReadJsonLines(trace));
     EXPECT_GT(tutorial, 0.0);
     EXPECT_NEAR(summary["game_seconds"].get<double>(), 3.0 - tutorial, 1e-3);
     // The background on top of the round, and any full-screen ad's own pause besides.
@@ -510,7 +485,7 @@ TEST(HeadlessRunner, AScriptedBackgroundPausesTheAppWithNoFramesAndShowsInTheRea
     EXPECT_NEAR(summary["background_seconds"].get<double>(), 2.5, 1e-3);
 
     std::vector<nlohmann::json> pauses;
-    for (const auto& e : ReadLines(trace)) {
+    for (const auto& e : ReadJsonLines(trace)) {
         if (e["type"] == "app_pause") {
             pauses.push_back(e);
         }

@@ -2,44 +2,19 @@
 // player, and the trace counts every runner.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-#include <sys/wait.h>
 
+#include "support/HeadlessRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct RoundRun {
-    int exitCode = -1;
-    nlohmann::json summary;
-};
+HeadlessRun Facechase(const std::string& args) { return RunFacechase(args, true); }
 
-RoundRun Facechase(const std::string& args) {
-    RoundRun run;
-    FILE* pipe = popen((std::string(FACECHASE_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        out.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with('{')) {
-            run.summary = nlohmann::json::parse(line);
-        }
-    }
-    return run;
-}
+
 
 } // namespace
 
@@ -47,7 +22,7 @@ TEST(AllyRound, NextbotsCatchAlliesAndStillCatchThePlayerWithEveryRunnerCounted)
     TempDir dir;
     const auto trace = dir.path() / "allies.jsonl";
     // Seed 7 on Map3: the nextbots catch allies first and reach the standing player about 90 s in.
-    const RoundRun run = Facechase("--headless --scene Map3 --seed 7 --autopilot idle --seconds 95 --on-death refuse "
+    const HeadlessRun run = Facechase("--headless --scene Map3 --seed 7 --autopilot idle --seconds 95 --on-death refuse "
                                    "--trace " +
                                    trace.string() + " --data-dir " + dir.path().string());
     ASSERT_EQ(run.exitCode, 0);

@@ -2,45 +2,19 @@
 // death, game over, the main-menu button, and the menu again on its first panel.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/wait.h>
 
+#include "support/HeadlessRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct MenuRun {
-    int exitCode = -1;
-    std::string out;
-};
+HeadlessRun Facechase(const std::string& args) { return RunFacechase(args); }
 
-MenuRun Facechase(const std::string& args) {
-    MenuRun run;
-    FILE* pipe = popen((std::string(FACECHASE_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        run.out.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
-std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(nlohmann::json::parse(line));
-    }
-    return lines;
-}
+
 
 // True when `wanted` appears in `seen` in this order (other names may come between).
 bool InOrder(const std::vector<std::string>& seen, const std::vector<std::string>& wanted, std::string& missing) {
@@ -61,7 +35,7 @@ bool InOrder(const std::vector<std::string>& seen, const std::vector<std::string
 TEST(MenuHeadless, OneRunGoesFromTheMenuThroughTheChosenLevelAndGameOverBackToTheMenusFirstPanel) {
     TempDir dir;
     const auto trace = dir.path() / "trace.jsonl";
-    const MenuRun run = Facechase("--headless --scene MainMenu --menu mode=coin,char=2,map=1,bot=-1 --seed 1 "
+    const HeadlessRun run = Facechase("--headless --scene MainMenu --menu mode=coin,char=2,map=1,bot=-1 --seed 1 "
                                   "--autopilot idle --on-end menu --seconds 120 --trace " +
                                   trace.string() + " --data-dir " + dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -70,7 +44,7 @@ TEST(MenuHeadless, OneRunGoesFromTheMenuThroughTheChosenLevelAndGameOverBackToTh
     std::vector<std::string> panels;
     std::vector<std::string> lastPanels; // the menu panels after the return
     std::vector<std::string> endPanels;
-    for (const nlohmann::json& e : ReadLines(trace)) {
+    for (const nlohmann::json& e : ReadJsonLines(trace)) {
         if (e["type"] == "scene_loaded") {
             scenes.push_back(e["name"]);
             lastPanels.clear();
@@ -88,7 +62,7 @@ TEST(MenuHeadless, OneRunGoesFromTheMenuThroughTheChosenLevelAndGameOverBackToTh
     EXPECT_NE(std::find(endPanels.begin(), endPanels.end(), "game_over"), endPanels.end());
 
     std::vector<std::string> events;
-    for (const nlohmann::json& e : ReadLines(dir.path() / "analytics.jsonl")) {
+    for (const nlohmann::json& e : ReadJsonLines(dir.path() / "analytics.jsonl")) {
         events.push_back(e["name"]);
     }
     std::string missing;
@@ -119,7 +93,7 @@ TEST(MenuHeadless, OneRunGoesFromTheMenuThroughTheChosenLevelAndGameOverBackToTh
 }
 
 TEST(MenuHeadless, AMenuSpecOutsideTheScreensStopsTheStartWithItsItem) {
-    const MenuRun run = Facechase("--headless --scene MainMenu --menu map=5");
+    const HeadlessRun run = Facechase("--headless --scene MainMenu --menu map=5");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.out.find("'map=5'"), std::string::npos) << run.out;
 }

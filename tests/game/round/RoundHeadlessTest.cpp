@@ -2,52 +2,21 @@
 // panel with its score events, the revival pays through the simulated rewarded ad.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/wait.h>
 
+#include "support/HeadlessRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct HeadlessRun {
-    int exitCode = -1;
-    nlohmann::json summary;
-    std::string out;
-};
+// Stderr holds the run's log lines; the summary is on stdout.
+HeadlessRun Facechase(const std::string& args) { return RunFacechase(args, true); }
 
-HeadlessRun Facechase(const std::string& args) {
-    HeadlessRun run;
-    FILE* pipe = popen((std::string(FACECHASE_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        run.out.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with('{')) {
-            run.summary = nlohmann::json::parse(line);
-        }
-    }
-    return run;
-}
 
-std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(nlohmann::json::parse(line));
-    }
-    return lines;
-}
+
+
 
 std::vector<nlohmann::json> OfType(const std::vector<nlohmann::json>& lines, const std::string& type) {
     std::vector<nlohmann::json> found;
@@ -82,7 +51,7 @@ TEST(RoundHeadless, ARefusedOfferEndsTheSurvivalRoundOnTheGameOverPanelWithItsSc
 
     std::vector<std::string> names;
     nlohmann::json logScore;
-    for (const auto& e : ReadLines(dir.path() / "analytics.jsonl")) {
+    for (const auto& e : ReadJsonLines(dir.path() / "analytics.jsonl")) {
         names.push_back(e["name"]);
         if (e["name"] == "log_score") {
             logScore = e;
@@ -95,7 +64,7 @@ TEST(RoundHeadless, ARefusedOfferEndsTheSurvivalRoundOnTheGameOverPanelWithItsSc
     ASSERT_FALSE(logScore.is_null());
     EXPECT_EQ(logScore["params"], nlohmann::json::parse(R"([{"name":"score","int":)" + std::to_string(score) + "}]"));
 
-    const auto events = ReadLines(trace);
+    const auto events = ReadJsonLines(trace);
     const auto panels = OfType(events, "panel");
     ASSERT_GE(panels.size(), 3u);
     EXPECT_EQ(panels[0]["name"], "revival");
@@ -115,7 +84,7 @@ TEST(RoundHeadless, AnAcceptedOfferRevivesThePlayerThroughTheRewardedAdAndTheClo
     HeadlessRun run = Facechase(ROUND + "--seconds 75 --on-death revive --trace " + trace.string() + " --data-dir " +
                         dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    const auto events = ReadLines(trace);
+    const auto events = ReadJsonLines(trace);
     const auto panels = OfType(events, "panel");
     ASSERT_GE(panels.size(), 2u);
     EXPECT_EQ(panels[0]["name"], "revival");
