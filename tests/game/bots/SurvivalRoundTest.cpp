@@ -1,28 +1,18 @@
 // Whole survival rounds on the shipped levels through the runner, as a balance run would play them.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
+#include "support/HeadlessRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
 nlohmann::json Round(const std::string& level, const std::string& pilot, int seconds, const TempDir& dir) {
-    const std::string command = std::string(FACECHASE_BINARY) + " --headless --scene " + level + " --autopilot " +
-                                pilot + " --seconds " + std::to_string(seconds) + " --seed 5 --data-dir " +
-                                dir.path().string() + " 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-            out.append(buffer.data(), n);
-        }
-        pclose(pipe);
-    }
-    return nlohmann::json::parse(out, nullptr, false);
+    return RunFacechase("--headless --scene " + level + " --autopilot " + pilot + " --seconds " +
+                            std::to_string(seconds) + " --seed 5 --data-dir " + dir.path().string(),
+                        true)
+        .summary;
 }
 
 } // namespace

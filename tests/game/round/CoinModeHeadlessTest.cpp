@@ -1,39 +1,14 @@
 // Coin mode played to its end by the headless runner, as a user runs it.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/wait.h>
 
+#include "support/HeadlessRun.h"
 #include "support/TempDir.h"
 
 namespace {
-
-// The run's stdout lines (the summary is the last); stderr goes to the trace only.
-std::vector<std::string> RunFacechase(const std::string& args, int& exitCode) {
-    const std::string command = std::string(FACECHASE_BINARY) + " " + args + " 2>/dev/null";
-    std::vector<std::string> lines;
-    exitCode = -1;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return lines;
-    }
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        out.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::vector<nlohmann::json> Events(const std::filesystem::path& trace, std::string_view type) {
     std::vector<nlohmann::json> found;
@@ -52,14 +27,13 @@ std::vector<nlohmann::json> Events(const std::filesystem::path& trace, std::stri
 TEST(CoinModeHeadless, TheCollectingAutopilotPicksUpAllTenCoinsAndTheWinPanelHoldsTheRound) {
     TempDir dir;
     const auto trace = dir.path() / "coin.jsonl";
-    int code = 0;
-    const auto lines =
+    // Stderr goes to the trace only.
+    const HeadlessRun run =
         RunFacechase("--headless --scene Map3 --mode coin --autopilot collect --seconds 90 --seed 1 --trace " +
-                         trace.string() + " --data-dir " + dir.path().string(),
-                     code);
-    ASSERT_EQ(code, 0);
-    ASSERT_FALSE(lines.empty());
-    const nlohmann::json summary = nlohmann::json::parse(lines.back());
+                         trace.string() + " --data-dir " + dir.path().string(), true);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.summary.is_object()) << run.out;
+    const nlohmann::json& summary = run.summary;
     EXPECT_EQ(summary["coins"], 10);
     EXPECT_EQ(summary["panel"], "win");
 
@@ -86,13 +60,12 @@ TEST(CoinModeHeadless, TheCollectingAutopilotPicksUpAllTenCoinsAndTheWinPanelHol
 
 TEST(CoinModeHeadless, TheCollectingAutopilotInASurvivalRoundFindsNoCoin) {
     TempDir dir;
-    int code = 0;
-    const auto lines =
+    // Stderr goes to the trace only.
+    const HeadlessRun run =
         RunFacechase("--headless --scene Map3 --mode survival --autopilot collect --seconds 3 --seed 1 --data-dir " +
-                         dir.path().string(),
-                     code);
-    ASSERT_EQ(code, 0);
-    ASSERT_FALSE(lines.empty());
-    const nlohmann::json summary = nlohmann::json::parse(lines.back());
+                         dir.path().string(), true);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.summary.is_object()) << run.out;
+    const nlohmann::json& summary = run.summary;
     EXPECT_EQ(summary["coins"], 0);
 }
