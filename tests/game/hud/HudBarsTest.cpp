@@ -15,6 +15,7 @@
 #include "game/hud/RunningToggle.h"
 #include "game/hud/StaminaBar.h"
 #include "game/services/RemoteConfigData.h"
+#include "game/state/ComfortSettings.h"
 #include "game/state/SoundData.h"
 #include "support/PlayerWorld.h"
 
@@ -240,6 +241,21 @@ TEST_F(Noise, TheNearestChaserOfAFrameWinsWhateverTheOrder) {
     fx->SetNoise(100.0f);
     EXPECT_NEAR(alpha(), 0.1f, 1e-6f);
     EXPECT_EQ(hiss->volume, 0.0f);
+}
+
+TEST_F(Noise, TheComfortStrengthScalesTheStaticAndTheHiss) {
+    for (const float strength : {1.0f, 0.5f, 0.0f}) {
+        ComfortSettings settings = ComfortSettings::Current();
+        settings.noiseStrength = strength;
+        ComfortSettings::Change(settings);
+        w.world.Frame();
+        fx->SetNoise(10.0f); // half way
+        EXPECT_NEAR(alpha(), 0.4f * strength, 1e-5f) << strength;
+        EXPECT_NEAR(hiss->volume, 0.4f * strength, 1e-5f) << strength;
+    }
+    ComfortSettings settings = ComfortSettings::Current();
+    settings.noiseStrength = 1.0f;
+    ComfortSettings::Change(settings);
 }
 
 TEST_F(Noise, ThePlayersDeathClearsTheStaticAndTheHiss) {
