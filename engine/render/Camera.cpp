@@ -47,8 +47,8 @@ Camera* Camera::main() {
         return nullptr;
     }
     Camera* best = nullptr;
-    for (Camera* c : FindObjectsOfType<Camera>()) {
-        if (!c->isActiveAndEnabled()) {
+    for (Camera* c : Enabled()) {
+        if (!c->isActiveAndEnabled() || c->sceneObject().destroying()) {
             continue;
         }
         const bool better = !best || c->depth > best->depth ||

@@ -4,13 +4,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/render/RenderComponent.h"
 
 namespace engine {
 
 // A view into the scene from its object's transform, as plain data: looks along the object's +z
 // (forward) with +y up and +x to the right of the picture. The renderer reads it when there is a window.
-class Camera : public Component {
+class Camera : public RenderComponent<Camera> {
 public:
     // Vertical, in degrees.
     float fieldOfView = 60.0f;
@@ -33,7 +33,8 @@ public:
     glm::vec3 WorldToScreenPoint(glm::vec3 world, glm::vec2 screen) const;
 
     // The live (active and enabled) camera with the highest depth; on a tie, one on an object tagged
-    // "MainCamera", else the first found. nullptr when there is none or no engine is running.
+    // "MainCamera", else the first enabled. nullptr when there is none or no engine is running. Reads
+    // the list of enabled cameras, not the scene: markers ask for it every frame.
     static Camera* main();
 };
 
