@@ -7,10 +7,13 @@ sweep through scripts/balance (needs FACECHASE_BINARY, GNU parallel and matplotl
 import csv
 import json
 import os
+import pwd
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -141,6 +144,59 @@ class TinySweep(unittest.TestCase):
             with open(os.path.join(out, "s", "joblog.txt")) as fh:
                 hosts = [line.split("\t")[1] for line in fh.readlines()[1:]]
             self.assertEqual(hosts, [":", ":"])
+
+    @unittest.skipUnless(os.path.exists("/usr/sbin/sshd") and shutil.which("ssh") and shutil.which("ssh-keygen"),
+                         "no OpenSSH server or client (scripts/setup --tests installs them)")
+    def test_the_rounds_run_over_ssh_on_localhost(self):
+        # A private sshd on a loopback port, with its own host key and one authorised key: the
+        # rounds travel over real ssh, as they would to another host.
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("host_key", "user_key"):
+                subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", os.path.join(folder, name)],
+                               check=True)
+            shutil.copy(os.path.join(folder, "user_key.pub"), os.path.join(folder, "authorized_keys"))
+            with socket.socket() as probe:
+                probe.bind(("127.0.0.1", 0))
+                port = probe.getsockname()[1]
+            config = os.path.join(folder, "sshd_config")
+            with open(config, "w") as fh:
+                fh.write(f"Port {port}\nListenAddress 127.0.0.1\nHostKey {folder}/host_key\n"
+                         f"AuthorizedKeysFile {folder}/authorized_keys\nPidFile {folder}/sshd.pid\n"
+                         "PasswordAuthentication no\nKbdInteractiveAuthentication no\nStrictModes no\nUsePAM no\n")
+            if os.geteuid() == 0:
+                os.makedirs("/run/sshd", exist_ok=True)  # sshd's privilege separation folder
+            server = subprocess.Popen(["/usr/sbin/sshd", "-D", "-f", config, "-E", os.path.join(folder, "sshd.log")])
+            try:
+                for _ in range(100):
+                    with socket.socket() as c:
+                        if c.connect_ex(("127.0.0.1", port)) == 0:
+                            break
+                    if server.poll() is not None:
+                        break
+                    time.sleep(0.05)
+                else:
+                    self.skipTest("sshd did not listen")
+                if server.poll() is not None:
+                    self.skipTest("sshd could not start here")
+                login = (f"ssh -p {port} -i {folder}/user_key -o StrictHostKeyChecking=no "
+                         f"-o UserKnownHostsFile=/dev/null -o BatchMode=yes -o LogLevel=ERROR "
+                         f"{pwd.getpwuid(os.geteuid()).pw_name}@127.0.0.1")
+                logins = os.path.join(folder, "hosts")
+                with open(logins, "w") as fh:
+                    fh.write(f"2/{login}\n")
+                out = os.path.join(folder, "s")
+                done = self.sweep(out, "--sshloginfile", logins)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                with open(os.path.join(out, "joblog.txt")) as fh:
+                    hosts = [line.split("\t")[1] for line in fh.readlines()[1:]]
+                self.assertEqual(hosts, [login, login])
+                with open(os.path.join(out, "rounds.csv"), newline="") as fh:
+                    self.assertEqual(sorted(r["seed"] for r in csv.DictReader(fh)), ["1", "2"])
+                with open(os.path.join(folder, "sshd.log")) as fh:
+                    self.assertIn("Accepted publickey", fh.read())
+            finally:
+                server.terminate()
+                server.wait(timeout=10)
 
     def test_a_failing_round_fails_the_sweep(self):
         with tempfile.TemporaryDirectory() as out:
