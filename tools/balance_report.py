@@ -11,6 +11,7 @@ as a death then. Median and quartiles are the times at which the share still ali
 import argparse
 import csv
 import html
+import json
 import os
 import sys
 
@@ -93,6 +94,25 @@ def group(rows, key):
     return groups
 
 
+# Monster index -> name, from the tuning's bots.json when the sweep passes it.
+MONSTER_NAMES = {}
+
+
+def shown(key, value):
+    name = MONSTER_NAMES.get(str(value)) if key == "monster" else None
+    return f"{value} {name}" if name else str(value)
+
+
+def read_monster_names(path):
+    try:
+        with open(path, encoding="utf-8") as fh:
+            bots = json.load(fh)
+        return {str(i): str(b["botName"]) for i, b in enumerate(bots) if isinstance(b, dict) and "botName" in b}
+    except (OSError, ValueError, TypeError) as error:
+        print(f"balance_report: no monster names from {path}: {error}", file=sys.stderr)
+        return {}
+
+
 def pyplot():
     # Imported when plotting, so the figures' code also loads where matplotlib is missing.
     import matplotlib
@@ -112,7 +132,7 @@ def plot_curves(rows, key, label, seconds, path):
             steps = summarise(members)["steps"]
             xs = [t for t, _ in steps] + [seconds]
             ys = [s for _, s in steps] + [steps[-1][1]]
-            ax.step(xs, ys, where="post", label=f"{label} {name}")
+            ax.step(xs, ys, where="post", label=f"{label} {shown(key, name)}".strip())
         ax.set_title(f"autopilot {pilot}")
         ax.set_xlabel("seconds")
         ax.set_xlim(0, seconds)
@@ -130,13 +150,15 @@ def plot_rates(rows, path):
     fig, axes = plt.subplots(2, 2, figsize=(11, 6.5))
     for column, key in enumerate(("level", "monster")):
         groups = sorted(group(rows, key).items())
-        names = [str(n) for n, _ in groups]
+        names = [shown(key, n) for n, _ in groups]
         stats = [summarise(m) for _, m in groups]
         axes[0][column].bar(names, [s["strikes_per_death"] or 0 for s in stats], color="tab:red")
         axes[0][column].set_title(f"strikes per death, by {key}")
         axes[1][column].bar(names, [s["escapes_per_chase"] or 0 for s in stats], color="tab:green")
         axes[1][column].set_title(f"escapes per chase, by {key}")
         axes[1][column].set_ylim(0, 1)
+        for row in (0, 1):
+            axes[row][column].tick_params(axis="x", labelsize=8, labelrotation=20 if key == "monster" else 0)
     fig.tight_layout()
     fig.savefig(path, dpi=90)
     plt.close(fig)
@@ -198,7 +220,8 @@ def write_report(rows, out, seconds, expected, wall, grid, bad):
         parts.append("<h2>Figures</h2>")
         parts.append(table("By level", sorted(group(rows, "level").items(),
                                               key=lambda kv: LEVELS.index(kv[0]) if kv[0] in LEVELS else 99), seconds))
-        parts.append(table("By monster", sorted(group(rows, "monster").items()), seconds))
+        parts.append(table("By monster", [(shown("monster", n), m) for n, m in sorted(group(rows, "monster").items())],
+                           seconds))
         parts.append(table("By autopilot", sorted(group(rows, "autopilot").items()), seconds))
         # The autopilots die at very different rates, so the pooled rows above hide a level's or a
         # monster's weight within one autopilot.
@@ -207,7 +230,8 @@ def write_report(rows, out, seconds, expected, wall, grid, bad):
             for r in rows:
                 pairs.setdefault((r["autopilot"], r[key]), []).append(r)
             order = sorted(pairs, key=lambda k: (k[0], LEVELS.index(k[1]) if k[1] in LEVELS else k[1]))
-            parts.append(table(f"By autopilot and {key}", [(f"{a} {n}", pairs[(a, n)]) for a, n in order], seconds))
+            parts.append(table(f"By autopilot and {key}", [(f"{a} {shown(key, n)}", pairs[(a, n)]) for a, n in order],
+                               seconds))
     else:
         parts.append("<p>No rounds.</p>")
     parts.append("</body></html>")
@@ -223,7 +247,10 @@ def main(argv=None):
     parser.add_argument("--expected", type=int, default=0)
     parser.add_argument("--wall", type=float, default=None)
     parser.add_argument("--grid", default="")
+    parser.add_argument("--bots", default=None, help="the tuning's bots.json, for the monsters' names")
     args = parser.parse_args(argv)
+    if args.bots:
+        MONSTER_NAMES.update(read_monster_names(args.bots))
     rows, bad = read_rows(args.rows)
     write_report(rows, args.out, args.seconds, args.expected, args.wall, args.grid, bad)
     if bad:

@@ -100,6 +100,22 @@ class Survival(unittest.TestCase):
             self.assertEqual(bad, 1)
 
 
+    def test_monsters_are_named_from_the_roster_and_a_broken_roster_leaves_the_numbers(self):
+        with tempfile.TemporaryDirectory() as folder:
+            good, broken = os.path.join(folder, "bots.json"), os.path.join(folder, "broken.json")
+            with open(good, "w") as fh:
+                json.dump([{"botName": "Meo"}, {"botName": "Zarvik"}], fh)
+            with open(broken, "w") as fh:
+                fh.write("[{")
+            self.assertEqual(balance_report.read_monster_names(good), {"0": "Meo", "1": "Zarvik"})
+            self.assertEqual(balance_report.read_monster_names(broken), {})
+            balance_report.MONSTER_NAMES.update({"1": "Zarvik"})
+            try:
+                self.assertEqual([balance_report.shown("monster", "1"), balance_report.shown("monster", "5"),
+                                  balance_report.shown("level", "1")], ["1 Zarvik", "5", "1"])
+            finally:
+                balance_report.MONSTER_NAMES.clear()
+
 @unittest.skipUnless(os.environ.get("FACECHASE_BINARY") and shutil.which("parallel"), "no binary or GNU parallel")
 class TinySweep(unittest.TestCase):
     def sweep(self, out, *extra):
