@@ -381,7 +381,8 @@ template <typename O> bool Less(const O& x, const O& y) {
 
 PhysicsWorld::PhysicsWorld()
     : _config(std::make_unique<btDefaultCollisionConfiguration>()),
-      _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())), _filter(std::make_unique<PairFilter>(_layerMatrix)),
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
+      _filter(std::make_unique<PairFilter>(_layerMatrix)),
       // A moved collider looks for new pairs only when it leaves its fattened box, which is
       // stretched along its motion so that a walking collider keeps it for several steps, and only
       // among the layers it may pair with; everything is searched again only after the layer matrix
@@ -606,7 +607,6 @@ public:
 private:
     const btOverlapFilterCallback& _filter;
 };
-
 
 } // namespace
 

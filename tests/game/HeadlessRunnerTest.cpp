@@ -278,8 +278,8 @@ TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
 TEST(HeadlessRunner, TheHordeExampleFillsTheLargestLevelWithAThousandNextbotsOnTheMesh) {
     TempDir dir;
     const std::string horde = (std::filesystem::path(FACECHASE_ASSETS_DIR) / "tuning/examples/horde.json").string();
-    RunResult run = Facechase("--headless --scene BackDoor --seconds 0.1 --tuning " + horde + " --data-dir " +
-                              dir.path().string());
+    RunResult run =
+        Facechase("--headless --scene BackDoor --seconds 0.1 --tuning " + horde + " --data-dir " + dir.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.summary["bots"], 1000);
     EXPECT_EQ(run.summary["bots_on_mesh"], 1000) << "the crowd must hold the whole horde";

@@ -282,9 +282,7 @@ protected:
         runner = &world.Sphere("runner", {-4.0f, 0.0f, 0.0f}, 0.3f, {false, false, kRunner});
         Record(*runner, "runner");
     }
-    std::size_t Pairs() const {
-        return PhysicsWorldRaw::World(world.physics).getPairCache()->getNumOverlappingPairs();
-    }
+    std::size_t Pairs() const { return PhysicsWorldRaw::World(world.physics).getPairCache()->getNumOverlappingPairs(); }
 
     SphereCollider* runner = nullptr;
 };
