@@ -38,6 +38,8 @@
 #include "game/menu/UIFlowManager.h"
 #include "engine/ui/Toggle.h"
 #include "game/allies/AllyManager.h"
+#include "engine/nav/NavAgent.h"
+#include "game/bots/BaseBotController.h"
 #include "game/bots/MapObjectManager.h"
 #include "game/hud/ToggleButtonInputUI.h"
 #include "game/player/Autopilot.h"
@@ -185,6 +187,14 @@ void AttachAutopilot(Autopilot::Mode mode, PanelPilot::OnDeath onDeath, PanelPil
 void AddPlayerSummary(nlohmann::json& summary) {
     if (const MapObjectManager* registry = MapObjectManager::instance.get()) {
         summary["bots"] = registry->NumBot();
+        // Those the crowd took: a nextbot it had no room for stands still off the mesh.
+        int onMesh = 0;
+        for (const auto& bot : registry->bots) {
+            const BaseBotController* b = bot.get();
+            const engine::NavAgent* agent = b ? b->agent.get() : nullptr;
+            onMesh += agent && agent->isOnNavMesh() ? 1 : 0;
+        }
+        summary["bots_on_mesh"] = onMesh;
     }
     if (const AllyManager* allies = AllyManager::instance.get()) {
         summary["allies_alive"] = allies->AliveAllies();
@@ -600,8 +610,9 @@ int main(int argc, char** argv) {
         }
         overrides = std::move(loaded.value());
     }
+    // Only a --headless run may ask for a horde of nextbots.
     auto tuning = TuningAssets::Load(std::filesystem::path(options.assetsDir) / "tuning",
-                                     options.tuning.empty() ? nullptr : &overrides, options.tuning);
+                                     options.tuning.empty() ? nullptr : &overrides, options.tuning, options.headless);
     if (!tuning) {
         return Fail(1, tuning.error());
     }

@@ -21,8 +21,12 @@ class NavMesh;
 // the engine.
 class NavWorld : public FrameSystem {
 public:
+    // Room for the largest horde a run may ask for (1,000 nextbots) with its allies and the debug
+    // panel's extra ones.
+    static constexpr int DEFAULT_MAX_AGENTS = 2048;
+
     // The mesh must outlive the world. [Limits: 1 <= maxAgents]
-    explicit NavWorld(NavMesh& mesh, int maxAgents = 512);
+    explicit NavWorld(NavMesh& mesh, int maxAgents = DEFAULT_MAX_AGENTS);
     ~NavWorld() override;
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;

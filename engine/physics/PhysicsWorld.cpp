@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayeredBroadphase.h"
 #include "engine/physics/PhysicsWorldRaw.h"
 
 namespace engine {
@@ -380,15 +381,14 @@ template <typename O> bool Less(const O& x, const O& y) {
 
 PhysicsWorld::PhysicsWorld()
     : _config(std::make_unique<btDefaultCollisionConfiguration>()),
-      _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())), _filter(std::make_unique<PairFilter>(_layerMatrix)),
-      _broadphase(std::make_unique<btDbvtBroadphase>()) {
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
+      _filter(std::make_unique<PairFilter>(_layerMatrix)),
+      // A moved collider looks for new pairs only when it leaves its fattened box, which is
+      // stretched along its motion so that a walking collider keeps it for several steps, and only
+      // among the layers it may pair with; everything is searched again only after the layer matrix
+      // changes. Stale pairs cost only a narrowphase test that finds no touching point.
+      _broadphase(std::make_unique<LayeredBroadphase>(_layerMatrix, 2.0f)) {
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
-    // A moved collider looks for new pairs only when it leaves its fattened box, which is
-    // stretched along its motion so that a walking collider keeps it for several steps; the
-    // whole tree is searched again only after the layer matrix changes. Stale pairs cost only
-    // a narrowphase test that finds no touching point.
-    static_cast<btDbvtBroadphase*>(_broadphase.get())->m_deferedcollide = false;
-    static_cast<btDbvtBroadphase*>(_broadphase.get())->setVelocityPrediction(2.0f);
     _world = std::make_unique<btCollisionWorld>(_dispatcher.get(), _broadphase.get(), _config.get());
     if (_current) {
         Log::Warning("A second PhysicsWorld was made; the newest one is current");
@@ -608,22 +608,6 @@ private:
     const btOverlapFilterCallback& _filter;
 };
 
-// Offers every pair of touching leaves to the pair cache, which filters them.
-class LeafPairs : public btDbvt::ICollide {
-public:
-    explicit LeafPairs(btOverlappingPairCache& pairs) : _pairs(pairs) {}
-    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-        auto* pa = static_cast<btBroadphaseProxy*>(a->data);
-        auto* pb = static_cast<btBroadphaseProxy*>(b->data);
-        if (pa != pb) {
-            _pairs.addOverlappingPair(pa, pb);
-        }
-    }
-
-private:
-    btOverlappingPairCache& _pairs;
-};
-
 } // namespace
 
 void PhysicsWorld::Refilter() {
@@ -634,14 +618,8 @@ void PhysicsWorld::Refilter() {
     btOverlappingPairCache& pairs = *_broadphase->getOverlappingPairCache();
     RefusedPairs refused(*_filter);
     pairs.processAllOverlappingPairs(&refused, _dispatcher.get());
-    // And those it now lets through: one search of both trees, colliders at rest included.
-    auto& dbvt = static_cast<btDbvtBroadphase&>(*_broadphase);
-    LeafPairs leaves(pairs);
-    btDbvt& moving = dbvt.m_sets[0];
-    btDbvt& resting = dbvt.m_sets[1];
-    moving.collideTTpersistentStack(moving.m_root, moving.m_root, leaves);
-    moving.collideTTpersistentStack(moving.m_root, resting.m_root, leaves);
-    resting.collideTTpersistentStack(resting.m_root, resting.m_root, leaves);
+    // And those it now lets through, colliders at rest included.
+    _broadphase->FindAllPairs();
 }
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {

@@ -26,6 +26,7 @@ struct btOverlapFilterCallback;
 namespace engine {
 
 class Collider;
+class LayeredBroadphase;
 struct PhysicsWorldRaw;
 
 // The colliders of the running game, their queries and their trigger events.
@@ -149,7 +150,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btOverlapFilterCallback> _filter;
     bool _refilter = false; // the layer matrix changed since the last step
-    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<LayeredBroadphase> _broadphase;
     std::unique_ptr<btCollisionWorld> _world;
 
     std::vector<Collider*> _members; // registered with this world, enabled or not

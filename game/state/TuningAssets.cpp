@@ -36,6 +36,8 @@ using Range = StrictJson::Range;
 constexpr Range PERCENT{0.0, 100.0};
 constexpr Range COEF{0.0, 100.0};
 constexpr Range NEXTBOTS{0.0, 50.0};
+// A headless run's overrides may ask for a horde instead.
+constexpr Range HORDE{0.0, static_cast<double>(TuningAssets::HORDE_MAX_NEXTBOTS)};
 constexpr Range SECONDS{1.0, 3600.0};
 constexpr Range RATE{0.0, 100.0}; // points per second
 constexpr Range RAMP_TIME{0.0, 10.0, true};
@@ -114,6 +116,15 @@ const std::array<Field<AllyConfig>, 13> ALLY_FIELDS = {{
     {"markerMaxDistance", &AllyConfig::markerMaxDistance, true, {0.0, 200.0}},
 }};
 
+bool IsNextBotCount(std::string_view key) {
+    return key == "numNextBotAtStart" || key == "maxNextBot";
+}
+
+// The bound a field is read and checked against: the nextbot counts widen to a horde's where allowed.
+template <typename Record> const Range& RangeOf(const Field<Record>& field, bool horde) {
+    return horde && IsNextBotCount(field.key) ? HORDE : field.range;
+}
+
 // The value is checked against its range before it is converted, so nothing wraps or overflows.
 void CheckNumber(const json& value, const Range& range, const std::string& what) {
     if (auto fault = StrictJson::RangeFault(value, range)) {
@@ -176,10 +187,11 @@ void CheckRecord(const PlayerConfig& player, const std::string& where) {
 }
 
 // Reads the object's keys into the record, then checks the whole record. Overrides are partial, so
-// only a full read demands the required keys. skipKey is a key the caller has read itself.
+// only a full read demands the required keys. skipKey is a key the caller has read itself; horde
+// widens the nextbot counts' bound.
 template <typename Record, std::size_t N>
 void ReadRecord(const json& object, Record& record, const std::array<Field<Record>, N>& fields,
-                const std::string& where, bool partial, std::string_view skipKey = {}) {
+                const std::string& where, bool partial, std::string_view skipKey = {}, bool horde = false) {
     if (!object.is_object()) {
         Fail(where + " must be an object");
     }
@@ -191,8 +203,9 @@ void ReadRecord(const json& object, Record& record, const std::array<Field<Recor
         if (field == fields.end()) {
             Fail(where + ": unknown key " + Quote(key));
         }
-        std::visit([&](auto member) { ReadValue(value, record.*member, field->range, where + ": " + Quote(key)); },
-                   field->member);
+        std::visit(
+            [&](auto member) { ReadValue(value, record.*member, RangeOf(*field, horde), where + ": " + Quote(key)); },
+            field->member);
     }
     for (const auto& field : fields) {
         if (!partial && field.required && !object.contains(field.key)) {
@@ -200,8 +213,9 @@ void ReadRecord(const json& object, Record& record, const std::array<Field<Recor
         }
     }
     for (const auto& field : fields) {
-        std::visit([&](auto member) { CheckValue(record.*member, field.range, where + ": " + Quote(field.key)); },
-                   field.member);
+        std::visit(
+            [&](auto member) { CheckValue(record.*member, RangeOf(field, horde), where + ": " + Quote(field.key)); },
+            field.member);
     }
     CheckRecord(record, where);
 }
@@ -289,7 +303,7 @@ template <typename Record> Record* FindById(const std::vector<Record*>& list, st
     return found == list.end() ? nullptr : *found;
 }
 
-void ApplyOverrides(const json& overrides, std::string_view source, TuningAssets& assets) {
+void ApplyOverrides(const json& overrides, std::string_view source, TuningAssets& assets, bool horde) {
     const std::string name(source);
     if (!overrides.is_object()) {
         Fail(name + ": must be an object");
@@ -314,7 +328,7 @@ void ApplyOverrides(const json& overrides, std::string_view source, TuningAssets
                 if (!difficult) {
                     Fail(at + ": unknown difficulty " + Quote(id));
                 }
-                ReadRecord(fields, assets.gameConfig(*difficult), GAME_CONFIG_FIELDS, where, true);
+                ReadRecord(fields, assets.gameConfig(*difficult), GAME_CONFIG_FIELDS, where, true, {}, horde);
             } else if (section == "PlayerConfig") {
                 PlayerConfig* player = FindById(assets.listPlayerSO().listPlayers, id);
                 if (player == nullptr) {
@@ -335,7 +349,7 @@ void ApplyOverrides(const json& overrides, std::string_view source, TuningAssets
 } // namespace
 
 LoadResult<std::unique_ptr<TuningAssets>> TuningAssets::Load(const fs::path& tuningDir, const json* overrides,
-                                                             std::string_view overridesName) {
+                                                             std::string_view overridesName, bool horde) {
     std::unique_ptr<TuningAssets> assets(new TuningAssets());
     try {
         LoadGameConfigs(tuningDir / GAME_CONFIG_FILE, assets->_gameConfigs);
@@ -349,7 +363,7 @@ LoadResult<std::unique_ptr<TuningAssets>> TuningAssets::Load(const fs::path& tun
             assets->_listBotSO.listBots.push_back(bot.get());
         }
         if (overrides != nullptr) {
-            ApplyOverrides(*overrides, overridesName, *assets);
+            ApplyOverrides(*overrides, overridesName, *assets, horde);
         }
     } catch (const TuningFault& fault) {
         return LoadResult<std::unique_ptr<TuningAssets>>::Fail(fault.message);

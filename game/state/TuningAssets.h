@@ -38,11 +38,19 @@ public:
     static constexpr std::array<std::string_view, 8> BOT_ROSTER = {"meo",     "zarvik",  "brumald", "nerd_emoji",
                                                                    "plonder", "vessary", "sponge",  "dribbon"};
 
+    // The bound of a horde's nextbot counts, a little above the 1,000 the horde benchmark plays (a
+    // first batch of 1,000 needs a maxNextBot of 1,001); the shipped files stay within 50. The
+    // crowd holds that many with the allies.
+    static constexpr int HORDE_MAX_NEXTBOTS = 1200;
+
     // Reads the four tuning files from the folder, then merges the overrides (may be null) into the
     // records and checks them again. The error names the file (overrides by overridesName) and the fault.
+    // With horde (headless runs) the overrides may raise numNextBotAtStart and maxNextBot up to
+    // HORDE_MAX_NEXTBOTS.
     static LoadResult<std::unique_ptr<TuningAssets>> Load(const std::filesystem::path& tuningDir,
                                                           const nlohmann::json* overrides = nullptr,
-                                                          std::string_view overridesName = "overrides");
+                                                          std::string_view overridesName = "overrides",
+                                                          bool horde = false);
     // Reads an overrides file for Load; the error names the file.
     static LoadResult<nlohmann::json> LoadOverridesFile(const std::filesystem::path& file);
 

@@ -275,6 +275,40 @@ TEST(HeadlessRunner, TuningOverridesAreAcceptedAndRunsRepeatForASeed) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "a" / "settings.db"));
 }
 
+TEST(HeadlessRunner, TheHordeExampleFillsTheLargestLevelWithAThousandNextbotsOnTheMesh) {
+    TempDir dir;
+    const std::string horde = (std::filesystem::path(FACECHASE_ASSETS_DIR) / "tuning/examples/horde.json").string();
+    RunResult run =
+        Facechase("--headless --scene BackDoor --seconds 0.1 --tuning " + horde + " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.summary["bots"], 1000);
+    EXPECT_EQ(run.summary["bots_on_mesh"], 1000) << "the crowd must hold the whole horde";
+}
+
+TEST(HeadlessRunner, AHordeTooLargeOrOutsideAHeadlessRunIsRefusedWithOneLine) {
+    TempDir dir;
+    const struct {
+        const char* overrides;
+        const char* flags;
+        const char* fault;
+    } cases[] = {
+        {R"({"GameConfig": {"NORMAL": {"numNextBotAtStart": 5000}}})", "--headless",
+         R"("GameConfig": "NORMAL": "numNextBotAtStart" must be in 0..1200, got 5000)"},
+        // Refused before any window would open.
+        {R"({"GameConfig": {"NORMAL": {"maxNextBot": 1001}}})", "",
+         R"("GameConfig": "NORMAL": "maxNextBot" must be in 0..50, got 1001)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overrides);
+        const auto file = dir.path() / "horde.json";
+        std::ofstream(file) << c.overrides;
+        RunResult run = Facechase(std::string(c.flags) + " --scene BackDoor --seconds 0.1 --tuning " + file.string() +
+                                  " --data-dir " + dir.path().string());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "facechase: " + file.string() + ": " + c.fault + "\n");
+    }
+}
+
 TEST(HeadlessRunner, TheBotOptionPicksTheRoundsMonster) {
     TempDir dir;
     for (const std::string bot : {"0", "5"}) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/PhysicsWorldRaw.h"
 #include "support/PhysicsTestWorld.h"
 
 using namespace engine;
@@ -260,3 +261,56 @@ TEST_F(TriggerTest, ChangingTheLayerMatrixBetweenStepsMakesAndBreaksPairsOfColli
     world.Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"sense.Exit(runner)", "runner.Exit(sense)"}));
 }
+
+namespace {
+
+// A row of ten detection spheres that only look for runners, with a wall and a solid of the default
+// layer at each (which the spheres ignore), and one runner crossing the row by steps of `step`.
+class SensorRow : public TriggerTest, public ::testing::WithParamInterface<float> {
+protected:
+    static constexpr int kSense = 7, kRunner = 6;
+
+    void Build() {
+        world.physics.SetLayerCollision(kSense, kSense, false);
+        world.physics.SetLayerCollision(kSense, 0, false);
+        for (int i = 0; i < 10; ++i) {
+            const glm::vec3 at(2.0f * static_cast<float>(i), 0.0f, 0.0f);
+            world.Sphere("s" + std::to_string(i), at, 0.6f, {false, true, kSense});
+            world.Box("wall" + std::to_string(i), at, glm::vec3(0.2f), {true, false, 0});
+            world.Sphere("solid" + std::to_string(i), at, 0.2f, {false, false, 0});
+        }
+        runner = &world.Sphere("runner", {-4.0f, 0.0f, 0.0f}, 0.3f, {false, false, kRunner});
+        Record(*runner, "runner");
+    }
+    std::size_t Pairs() const { return PhysicsWorldRaw::World(world.physics).getPairCache()->getNumOverlappingPairs(); }
+
+    SphereCollider* runner = nullptr;
+};
+
+} // namespace
+
+// Walking (its box kept for a few steps) and jumping (a new box each step) alike.
+TEST_P(SensorRow, ARunnerCrossingMeetsEachSensorInTurnAndNothingElse) {
+    Build();
+    for (float x = -4.0f; x <= 24.0f; x += GetParam()) {
+        runner->transform().SetPosition({x, 0.0f, 0.0f});
+        world.Step();
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 10; ++i) {
+        const std::string s = "s" + std::to_string(i);
+        expected.insert(expected.end(), {"runner.Enter(" + s + ")", "runner.Exit(" + s + ")"});
+    }
+    std::vector<std::string> met;
+    for (const std::string& line : journal) {
+        if (line.find(".Stay(") == std::string::npos) {
+            met.push_back(line);
+        }
+    }
+    EXPECT_EQ(met, expected);
+    // Far past the row, nothing of it is paired with the runner any more, and the spheres, walls
+    // and solids never paired among themselves.
+    EXPECT_EQ(Pairs(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SensorRow, ::testing::Values(0.1f, 2.0f));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Trace.h"
+#include "engine/nav/NavAgent.h"
 #include "game/bots/BotManager.h"
 #include "game/state/GameConfig.h"
 #include "support/BotWorld.h"
@@ -99,4 +100,17 @@ TEST(BotSpawn, ADebugSpawnRestartsTheIntervalAndCountsTowardsTheMaximum) {
     EXPECT_EQ(s.Bots(), 10) << "the five-spawn ignores the maximum";
     s.w.Step(30.0f);
     EXPECT_EQ(s.Bots(), 10);
+}
+
+TEST(BotSpawn, AHordeFirstBatchIsWhollyOnTheMesh) {
+    SpawnWorld s(1000, 1001, 20);
+    ASSERT_TRUE(s.w.error.empty()) << s.w.error;
+    s.w.Step(0.1f);
+    ASSERT_EQ(s.Bots(), 1000);
+    int onMesh = 0;
+    for (const auto& bot : s.w.objects->bots) {
+        const engine::NavAgent* agent = bot.get() ? bot.get()->agent.get() : nullptr;
+        onMesh += agent && agent->isOnNavMesh() ? 1 : 0;
+    }
+    EXPECT_EQ(onMesh, 1000) << "the crowd has no room for the whole horde";
 }

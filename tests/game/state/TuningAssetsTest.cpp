@@ -365,3 +365,52 @@ TEST(TuningAssets, OverridesFileIsReadOrRefusedNamingTheFile) {
     EXPECT_EQ(TuningAssets::LoadOverridesFile(temp.path()).error(),
               temp.path().string() + ": is a directory, not a file");
 }
+
+TEST(TuningAssets, OnlyAHordeRunsOverridesMayRaiseTheNextbotCountsAndOnlyToTheHordeBound) {
+    const struct {
+        const char* overrides;
+        bool horde;
+        const char* fault; // null: loads
+    } cases[] = {
+        {R"({"GameConfig": {"NORMAL": {"numNextBotAtStart": 1000, "maxNextBot": 1001}}})", true, nullptr},
+        {R"({"GameConfig": {"HARD": {"maxNextBot": 1200}}})", true, nullptr},
+        {R"({"GameConfig": {"NORMAL": {"maxNextBot": 1001}}})", false,
+         "\"GameConfig\": \"NORMAL\": \"maxNextBot\" must be in 0..50, got 1001"},
+        {R"({"GameConfig": {"NORMAL": {"numNextBotAtStart": 51}}})", false,
+         "\"GameConfig\": \"NORMAL\": \"numNextBotAtStart\" must be in 0..50, got 51"},
+        {R"({"GameConfig": {"NORMAL": {"maxNextBot": 1201}}})", true,
+         "\"GameConfig\": \"NORMAL\": \"maxNextBot\" must be in 0..1200, got 1201"},
+        {R"({"GameConfig": {"EASY": {"numNextBotAtStart": -1}}})", true,
+         "\"GameConfig\": \"EASY\": \"numNextBotAtStart\" must be in 0..1200, got -1"},
+        // Other keys keep their own bounds in a horde.
+        {R"({"GameConfig": {"NORMAL": {"stamina": 1000}}})", true,
+         "\"GameConfig\": \"NORMAL\": \"stamina\" must be in 0..100, got 1000"},
+        {R"({"AllyConfig": {"numAlly": 1000}})", true, "\"AllyConfig\": \"numAlly\" must be in 0..50, got 1000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.overrides) + (c.horde ? " (horde)" : ""));
+        const json overrides = json::parse(c.overrides);
+        auto result = TuningAssets::Load(SHIPPED, &overrides, "horde.json", c.horde);
+        if (c.fault == nullptr) {
+            ASSERT_TRUE(result) << result.error();
+        } else {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error(), std::string("horde.json: ") + c.fault);
+        }
+    }
+    const json horde = json::parse(R"({"GameConfig": {"NORMAL": {"numNextBotAtStart": 1000, "maxNextBot": 1001}}})");
+    auto loaded = TuningAssets::Load(SHIPPED, &horde, "horde.json", true);
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded.value()->gameConfig(GameDifficult::NORMAL).numNextBotAtStart, 1000);
+    EXPECT_EQ(loaded.value()->gameConfig(GameDifficult::NORMAL).maxNextBot, 1001);
+}
+
+TEST(TuningAssets, TheShippedFilesKeepTheirNextbotBoundInAHordeRun) {
+    TuningFiles files;
+    files.Edit(TuningAssets::GAME_CONFIG_FILE, [](json& j) { j["NORMAL"]["maxNextBot"] = 1000; });
+    const json none = json::object();
+    auto result = TuningAssets::Load(files.dir(), &none, "none.json", true);
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().find("\"NORMAL\": \"maxNextBot\" must be in 0..50, got 1000"), std::string::npos)
+        << result.error();
+}
