@@ -243,7 +243,9 @@ public:
         m_signs[0] = m_rayDirectionInverse[0] < 0.0f;
         m_signs[1] = m_rayDirectionInverse[1] < 0.0f;
         m_signs[2] = m_rayDirectionInverse[2] < 0.0f;
-        m_lambda_max = delta.dot(to - from);
+        // The inverse is of the whole segment, so the tree walk's parameter runs from 0 at `from` to
+        // 1 at `to`: nodes past the end are not walked, and a ray under a metre still reaches its end.
+        m_lambda_max = 1.0f;
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
