@@ -14,6 +14,7 @@
 #include <exception>
 #include <glm/common.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -301,6 +302,36 @@ public:
             _done = true;
         }
         return !_done;
+    }
+
+    bool done() const { return _done; }
+
+    // Walks both trees of the broadphase along the ray, the moving one first, in the order
+    // Bullet's own ray walk takes, and stops once the visitor is done: Bullet's walk goes on to
+    // the end, however early the answer came.
+    void Walk(const btDbvtBroadphase& broadphase) {
+        std::vector<const btDbvtNode*> stack;
+        for (const btDbvt& tree : broadphase.m_sets) {
+            if (!tree.m_root) {
+                continue;
+            }
+            stack.assign(1, tree.m_root);
+            while (!stack.empty()) {
+                const btDbvtNode* node = stack.back();
+                stack.pop_back();
+                const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+                btScalar enter = 1.0f;
+                if (!btRayAabb2(_from, m_rayDirectionInverse, m_signs, bounds, enter, 0.0f, m_lambda_max)) {
+                    continue;
+                }
+                if (node->isinternal()) {
+                    stack.push_back(node->childs[0]);
+                    stack.push_back(node->childs[1]);
+                } else if (!process(static_cast<const btBroadphaseProxy*>(node->data))) {
+                    return;
+                }
+            }
+        }
     }
 
 private:
@@ -858,7 +889,7 @@ std::size_t PhysicsWorld::RaycastEach(glm::vec3 origin, glm::vec3 direction, flo
         return visit({c, &c->sceneObject(), Glm(from.lerp(to, fraction)), Glm(normal.normalized()), fraction * distance});
     };
     RayVisitor walker(from, to, distance, layerMask, hitTriggers, each);
-    _broadphase->rayTest(from, to, walker);
+    walker.Walk(static_cast<const btDbvtBroadphase&>(*_broadphase));
     return visited;
 }
 
