@@ -310,3 +310,25 @@ TEST_F(PhysicsWorldTest, RaysOfAnyLengthFindWallsUpToTheirEndAndNoneBeyond) {
         EXPECT_TRUE(world.physics.RaycastAll({0, 1, z + 5}, {2, 0, 0}, lengths[i]).empty()) << lengths[i];
     }
 }
+
+// The broadphase moves colliders that stay put into a tree of their own after a few steps; rays
+// see them there as well as the moving ones, whether the walk stops at the first hit or not.
+TEST_F(PhysicsWorldTest, RaysFindCollidersLongAtRestAndMovingOnes) {
+    world.Box("wall", {5, 1, 0}, {1, 2, 4});
+    auto& ball = world.Sphere("ball", {2, 1, 0}, 0.5f, Opt{false, true});
+    for (int i = 0; i < 20; ++i) {
+        world.Step();
+    }
+    ball.transform().SetPosition({3, 1, 0});
+    world.Step();
+    EXPECT_EQ(Names(world.physics.RaycastAll({0, 1, 0}, {1, 0, 0}, 20.0f)), (std::vector<std::string>{"ball", "wall"}));
+    for (const char* first : {"ball", "wall"}) {
+        std::vector<std::string> seen;
+        world.physics.RaycastEach({0, 1, 0}, {1, 0, 0}, 20.0f, [&](const RaycastHit& hit) {
+            seen.push_back(hit.sceneObject->name);
+            return hit.sceneObject->name != first;
+        });
+        EXPECT_EQ(seen.back(), first) << "the walk stops at the hit its caller is done with";
+        EXPECT_TRUE(std::find(seen.begin(), seen.end(), std::string(first)) != seen.end());
+    }
+}
