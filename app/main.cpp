@@ -631,11 +631,11 @@ int main(int argc, char** argv) {
         }
         // The per-frame info lines would make up nearly all of a trace; they come only when asked for.
         if (const std::optional<engine::LogLevel> minimum = TraceLogLevel(options.traceLogs)) {
-            engine::Log::SetTraceSink([minimum = *minimum](engine::LogLevel level, std::string_view text) {
-                if (level >= minimum) {
+            engine::Log::SetTraceSink(
+                [](engine::LogLevel level, std::string_view text) {
                     engine::Trace::Event("log", {{"level", engine::LogLevelName(level)}, {"text", text}});
-                }
-            });
+                },
+                *minimum);
         }
     }
 

@@ -8,6 +8,7 @@ namespace {
 
 struct LogState {
     Log::Sink traceSink;
+    LogLevel traceLevel = LogLevel::Info;
     LogLevel stderrLevel = LogLevel::Info;
     bool stderrMuted = false;
     std::vector<LogCapture*> captures;
@@ -41,12 +42,21 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (LogCapture* capture : state.captures) {
         capture->_lines.push_back({level, std::string(text)});
     }
-    if (state.traceSink) {
+    if (state.traceSink && level >= state.traceLevel) {
         state.traceSink(level, text);
     }
 }
 
-void Log::SetTraceSink(Sink sink) { State().traceSink = std::move(sink); }
+bool Log::Wants(LogLevel level) {
+    const LogState& state = State();
+    return (!state.stderrMuted && level >= state.stderrLevel) || !state.captures.empty() ||
+           (state.traceSink && level >= state.traceLevel);
+}
+
+void Log::SetTraceSink(Sink sink, LogLevel minimum) {
+    State().traceSink = std::move(sink);
+    State().traceLevel = minimum;
+}
 void Log::SetStderrLevel(LogLevel minimum) { State().stderrLevel = minimum; }
 void Log::MuteStderr(bool muted) { State().stderrMuted = muted; }
 

@@ -20,10 +20,13 @@ public:
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
+    // Whether a line of this level would reach anyone: stderr, the trace sink or a capture. Code
+    // that builds a line every frame asks first, so a line nobody takes costs nothing.
+    static bool Wants(LogLevel level);
 
-    // Receives every line; the headless runner points it at the trace.
+    // Receives every line from `minimum` up; the headless runner points it at the trace.
     using Sink = std::function<void(LogLevel, std::string_view)>;
-    static void SetTraceSink(Sink sink);
+    static void SetTraceSink(Sink sink, LogLevel minimum = LogLevel::Info);
 
     // Tests and headless runs keep stderr quiet for info lines.
     static void SetStderrLevel(LogLevel minimum);

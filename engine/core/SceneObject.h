@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -57,7 +58,7 @@ public:
     // The first live component of type T (or derived), or nullptr.
     template <typename T> T* GetComponent() const {
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) {
+            if (auto* t = Cast<T>(c.get()); t && !c->destroying()) {
                 return t;
             }
         }
@@ -66,7 +67,7 @@ public:
     template <typename T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) {
+            if (auto* t = Cast<T>(c.get()); t && !c->destroying()) {
                 found.push_back(t);
             }
         }
@@ -98,6 +99,16 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
 private:
+    // dynamic_cast, but a type nothing derives from (final) only needs its type compared: the UI
+    // asks its objects for their rects and canvases many times a frame.
+    template <typename T> static T* Cast(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+
     friend class Transform;
     friend class Scene;
     friend class Engine;

@@ -14,6 +14,7 @@
 #include <exception>
 #include <glm/common.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -229,10 +230,37 @@ bool EnterBox(const btVector3& from, const btVector3& dir, btScalar length, cons
 // Walks the broadphase along a ray and hands each collider it crosses, with where, to `visit`
 // until that returns false. Boxes, spheres and capsules are solved exactly here (a ray misses the
 // one it starts in, as Bullet's cast does); any other shape goes through Bullet's cast.
-class RayVisitor : public btBroadphaseRayCallback {
+// The nodes a tree walk has still to visit: on the stack itself unless the tree is unusually deep.
+class NodeStack {
 public:
-    using Visit = std::function<bool(const btCollisionObject&, btScalar fraction, const btVector3& normal)>;
+    bool empty() const { return _size == 0; }
+    void push_back(const btDbvtNode* node) {
+        if (_size < _near.size()) {
+            _near[_size] = node;
+        } else {
+            _far.push_back(node);
+        }
+        ++_size;
+    }
+    const btDbvtNode* pop_back() {
+        --_size;
+        if (_size < _near.size()) {
+            return _near[_size];
+        }
+        const btDbvtNode* node = _far.back();
+        _far.pop_back();
+        return node;
+    }
 
+private:
+    std::array<const btDbvtNode*, 64> _near;
+    std::vector<const btDbvtNode*> _far;
+    std::size_t _size = 0;
+};
+
+// `Visit` is called as bool(const btCollisionObject&, btScalar fraction, const btVector3& normal).
+template <typename Visit> class RayVisitor : public btBroadphaseRayCallback {
+public:
     RayVisitor(const btVector3& from, const btVector3& to, float length, std::uint32_t layerMask, bool hitTriggers,
                const Visit& visit)
         : _from(from), _to(to), _dir((to - from) / length), _length(length), _layerMask(layerMask),
@@ -244,7 +272,9 @@ public:
         m_signs[0] = m_rayDirectionInverse[0] < 0.0f;
         m_signs[1] = m_rayDirectionInverse[1] < 0.0f;
         m_signs[2] = m_rayDirectionInverse[2] < 0.0f;
-        m_lambda_max = delta.dot(to - from);
+        // The inverse is of the whole segment, so the tree walk's parameter runs from 0 at `from` to
+        // 1 at `to`: nodes past the end are not walked, and a ray under a metre still reaches its end.
+        m_lambda_max = 1.0f;
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -300,6 +330,35 @@ public:
             _done = true;
         }
         return !_done;
+    }
+
+    bool done() const { return _done; }
+
+    // Walks both trees of the broadphase along the ray, the moving one first, in the order
+    // Bullet's own ray walk takes, and stops once the visitor is done: Bullet's walk goes on to
+    // the end, however early the answer came.
+    void Walk(const btDbvtBroadphase& broadphase) {
+        NodeStack stack;
+        for (const btDbvt& tree : broadphase.m_sets) {
+            if (!tree.m_root) {
+                continue;
+            }
+            stack.push_back(tree.m_root);
+            while (!stack.empty()) {
+                const btDbvtNode* node = stack.pop_back();
+                const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+                btScalar enter = 1.0f;
+                if (!btRayAabb2(_from, m_rayDirectionInverse, m_signs, bounds, enter, 0.0f, m_lambda_max)) {
+                    continue;
+                }
+                if (node->isinternal()) {
+                    stack.push_back(node->childs[0]);
+                    stack.push_back(node->childs[1]);
+                } else if (!process(static_cast<const btBroadphaseProxy*>(node->data))) {
+                    return;
+                }
+            }
+        }
     }
 
 private:
@@ -828,13 +887,13 @@ std::size_t PhysicsWorld::RaycastEach(glm::vec3 origin, glm::vec3 direction, flo
     const btVector3 from = Bt(origin);
     const btVector3 to = Bt(origin + direction * (distance / length));
     std::size_t visited = 0;
-    const RayVisitor::Visit each = [&](const btCollisionObject& body, btScalar fraction, const btVector3& normal) {
+    const auto each = [&](const btCollisionObject& body, btScalar fraction, const btVector3& normal) {
         ++visited;
         Collider* c = ColliderOf(&body);
         return visit({c, &c->sceneObject(), Glm(from.lerp(to, fraction)), Glm(normal.normalized()), fraction * distance});
     };
-    RayVisitor walker(from, to, distance, layerMask, hitTriggers, each);
-    _broadphase->rayTest(from, to, walker);
+    RayVisitor<decltype(each)> walker(from, to, distance, layerMask, hitTriggers, each);
+    walker.Walk(static_cast<const btDbvtBroadphase&>(*_broadphase));
     return visited;
 }
 

@@ -8,7 +8,7 @@ namespace engine {
 
 // The root of a UI: its objects (each with a UIRect) are drawn in hierarchy order, parents before
 // children, later siblings on top. A Canvas below another one starts a UI of its own.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     // Higher is drawn on top; equal orders draw in the order the canvases were enabled.
     int sortingOrder = 0;

@@ -11,7 +11,7 @@ enum class TextAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Middle, Bottom };
 
 // Text in its rect, wrapped at spaces to its width. Blocks touches under it.
-class Label : public Widget {
+class Label final : public Widget {
 public:
     std::string text;
     // Em size in pixels.

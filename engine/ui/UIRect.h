@@ -9,7 +9,7 @@ namespace engine {
 
 // Where a UI element sits on the screen, relative to its parent element. The defaults fill the
 // parent. The object's Transform plays no part.
-class UIRect : public Component {
+class UIRect final : public Component {
 public:
     // Fractions of the parent rect for the corners.
     glm::vec2 anchorMin{0.0f};

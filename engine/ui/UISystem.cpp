@@ -82,8 +82,9 @@ bool UISystem::HitIn(SceneObject& object, glm::vec2 position, Hit& hit) {
         }
     }
     UIRect* rect = object.GetComponent<UIRect>();
-    if (rect && rect->raycastTarget && rect->isActiveAndEnabled() && HasLiveWidget(object) &&
-        rect->ScreenRect().Contains(position)) {
+    // The place first: most rects are not under the finger.
+    if (rect && rect->raycastTarget && rect->isActiveAndEnabled() && rect->ScreenRect().Contains(position) &&
+        HasLiveWidget(object)) {
         hit.rect = rect;
         hit.handler = HandlerFrom(object);
         return true;

@@ -16,7 +16,7 @@
 
 namespace {
 
-// The main camera is looked up over every object of the scene; all markers share one lookup a frame.
+// All markers share one look at the main camera a frame.
 const engine::Camera* MainCameraThisFrame() {
     static engine::Ref<engine::Camera> camera;
     static long long frame = -1;
@@ -114,17 +114,21 @@ bool AllyBotIndicator::HasWallBetweenPlayerAndTarget() const {
     if (glm::dot(dir, view->transform().forward()) <= 0.0f) {
         return false; // behind the camera
     }
-    bool between = false;
     // Hits beyond the ally are never between: the ray need not reach past it.
     const float reach = std::min(glm::length(dir), MAX_RAY_DISTANCE);
+    // One reference captured, so the callback needs no allocation each frame.
+    struct {
+        glm::vec3 a, b;
+        bool between = false;
+    } ray{a, b};
     physics->RaycastEach(
         a, dir, reach,
-        [&](const engine::RaycastHit& hit) {
-            between = IsCBetweenAB(a, b, hit.point);
-            return !between;
+        [&ray](const engine::RaycastHit& hit) {
+            ray.between = IsCBetweenAB(ray.a, ray.b, hit.point);
+            return !ray.between;
         },
         wallLayerMask, false);
-    return between;
+    return ray.between;
 }
 
 bool AllyBotIndicator::IsCBetweenAB(glm::vec3 a, glm::vec3 b, glm::vec3 c) {

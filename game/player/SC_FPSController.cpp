@@ -339,7 +339,11 @@ void SC_FPSController::UpdateCamera() {
     if (isDie || count == 0) {
         return;
     }
-    engine::Log::Info("Touch count: " + std::to_string(count));
+    // The per-frame diagnostics are built only when a log or trace takes info lines.
+    const bool diagnostics = engine::Log::Wants(engine::LogLevel::Info);
+    if (diagnostics) {
+        engine::Log::Info("Touch count: " + std::to_string(count));
+    }
     const glm::vec2 screen = engine::Input::screenSize();
     for (const engine::Touch& touch : engine::Input::touches()) {
         if (touch.phase == engine::TouchPhase::Began) {
@@ -354,8 +358,10 @@ void SC_FPSController::UpdateCamera() {
         if (touch.fingerId != fingerId) {
             continue;
         }
-        engine::Log::Info("Finger " + std::to_string(touch.fingerId) + " " + std::string(PhaseName(touch.phase)) +
-                          " dx " + NumberText(touch.deltaPosition.x) + " dy " + NumberText(touch.deltaPosition.y));
+        if (diagnostics) {
+            engine::Log::Info("Finger " + std::to_string(touch.fingerId) + " " + std::string(PhaseName(touch.phase)) +
+                              " dx " + NumberText(touch.deltaPosition.x) + " dy " + NumberText(touch.deltaPosition.y));
+        }
         if (touch.phase == engine::TouchPhase::Moved && isDragging) {
             const float gain = rotate_drag_sensity * lookSpeed;
             const float yaw = gain * touch.deltaPosition.x / screen.x;
@@ -376,7 +382,12 @@ void SC_FPSController::ShowDragSensity() {
     auto* label = txtDragSensity.get();
     auto* slider = sliderDragSensity.get();
     if (label && slider) {
-        label->text = NumberText(slider->value());
+        // Written every frame, formatted only when the value moves.
+        if (const float value = slider->value(); _dragSensityText.empty() || value != _shownDragSensity) {
+            _shownDragSensity = value;
+            _dragSensityText = NumberText(value);
+        }
+        label->text = _dragSensityText;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/Callbacks.h"
@@ -197,6 +198,8 @@ private:
     engine::Ref<KnockBack> _knockBack;
     engine::RoutineId _boostRoutine = 0;
     glm::vec2 _input{0.0f};
+    float _shownDragSensity = 0.0f;
+    std::string _dragSensityText; // the caption of _shownDragSensity
     // Cells used when neither the scene nor the tuning registry gives one.
     FloatVariable _ownStamina;
     FloatVariable _ownHealth;

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ glm::quat LookRotation(glm::vec3 dir) {
 }
 
 } // namespace
+
+void TPSCamera::Start() {
+    _camera = sceneObject().GetComponent<engine::Camera>();
+}
 
 void TPSCamera::LateUpdate() {
     engine::SceneObject* target = player.get();
@@ -47,7 +52,9 @@ void TPSCamera::LateUpdate() {
     // (easing there would show the level from outside), then eases out again as the way clears.
     const glm::vec3 fromLook = next - lookPoint;
     const float length = glm::length(fromLook);
-    if (wallMargin >= 0.0f && length > 1e-4f) {
+    const engine::Camera* own = _camera.get();
+    const bool isTheView = !own || engine::Camera::main() == own;
+    if (wallMargin >= 0.0f && length > 1e-4f && isTheView) {
         const glm::vec3 dir = fromLook / length;
         next = lookPoint + dir * ClearLength(lookPoint, dir, length);
     }

@@ -35,6 +35,8 @@ public:
 };
 
 class Idle : public Component {};
+class Sleepy : public Idle {};
+class Sealed final : public Component {};
 
 int CountOf(const std::string& entry) { return static_cast<int>(std::count(journal.begin(), journal.end(), entry)); }
 
@@ -186,4 +188,25 @@ TEST_F(Lifecycle, ApplicationPauseReachesAwakeComponents) {
     world.engine.SetApplicationPaused(true);
     world.engine.SetApplicationPaused(false);
     EXPECT_EQ(p.seen, (std::vector<bool>{true, false}));
+}
+
+// Components are found by type the same way whether anything may derive from the type (a cast)
+// or nothing can (a final type, found by comparing types): the first live one, derived ones
+// included, a destroyed one never.
+TEST_F(Lifecycle, GetComponentFindsTheFirstLiveOneOfTheTypeOrDerived) {
+    SceneObject& o = CreateObject("o");
+    auto& firstSealed = o.AddComponent<Sealed>();
+    auto& sleepy = o.AddComponent<Sleepy>();
+    auto& secondSealed = o.AddComponent<Sealed>();
+    auto& idle = o.AddComponent<Idle>();
+    EXPECT_EQ(o.GetComponent<Sealed>(), &firstSealed);
+    EXPECT_EQ(o.GetComponent<Idle>(), &sleepy) << "a derived one counts";
+    EXPECT_EQ(o.GetComponents<Sealed>(), (std::vector<Sealed*>{&firstSealed, &secondSealed}));
+    EXPECT_EQ(o.GetComponents<Idle>(), (std::vector<Idle*>{&sleepy, &idle}));
+    Destroy(firstSealed);
+    Destroy(sleepy);
+    EXPECT_EQ(o.GetComponent<Sealed>(), &secondSealed) << "a destroyed one is skipped at once";
+    EXPECT_EQ(o.GetComponent<Idle>(), &idle);
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(CreateObject("empty").GetComponent<Sealed>(), nullptr);
 }

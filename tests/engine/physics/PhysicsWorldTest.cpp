@@ -290,3 +290,45 @@ TEST_F(PhysicsWorldTest, RaysFindBoxesTurnedBoxesSpheresAndCapsulesExactlyAndMis
     EXPECT_EQ(visits, 1);
     EXPECT_EQ(given, 1u);
 }
+
+// The broadphase walk covers the whole ray and no more, whatever its length: a short ray still
+// finds a wall near its end, and no ray finds one just past its end.
+TEST_F(PhysicsWorldTest, RaysOfAnyLengthFindWallsUpToTheirEndAndNoneBeyond) {
+    const float lengths[] = {0.05f, 0.3f, 0.9f, 1.0f, 4.0f, 60.0f};
+    // One row per length, far apart: a wall whose face is at 90 % of the ray, another at 110 %.
+    for (std::size_t i = 0; i < std::size(lengths); ++i) {
+        const float z = 10.0f * static_cast<float>(i);
+        world.Box("near", {0.9f * lengths[i] + 0.05f, 1, z}, {0.1f, 2, 2});
+        world.Box("beyond", {1.1f * lengths[i] + 0.05f, 1, z + 5}, {0.1f, 2, 2});
+    }
+    world.Step();
+    for (std::size_t i = 0; i < std::size(lengths); ++i) {
+        const float z = 10.0f * static_cast<float>(i);
+        const auto hits = world.physics.RaycastAll({0, 1, z}, {2, 0, 0}, lengths[i]);
+        ASSERT_EQ(Names(hits), std::vector<std::string>{"near"}) << "ray of " << lengths[i] << " m";
+        EXPECT_NEAR(hits[0].distance, 0.9f * lengths[i], 1e-4f) << lengths[i];
+        EXPECT_TRUE(world.physics.RaycastAll({0, 1, z + 5}, {2, 0, 0}, lengths[i]).empty()) << lengths[i];
+    }
+}
+
+// The broadphase moves colliders that stay put into a tree of their own after a few steps; rays
+// see them there as well as the moving ones, whether the walk stops at the first hit or not.
+TEST_F(PhysicsWorldTest, RaysFindCollidersLongAtRestAndMovingOnes) {
+    world.Box("wall", {5, 1, 0}, {1, 2, 4});
+    auto& ball = world.Sphere("ball", {2, 1, 0}, 0.5f, Opt{false, true});
+    for (int i = 0; i < 20; ++i) {
+        world.Step();
+    }
+    ball.transform().SetPosition({3, 1, 0});
+    world.Step();
+    EXPECT_EQ(Names(world.physics.RaycastAll({0, 1, 0}, {1, 0, 0}, 20.0f)), (std::vector<std::string>{"ball", "wall"}));
+    for (const char* first : {"ball", "wall"}) {
+        std::vector<std::string> seen;
+        world.physics.RaycastEach({0, 1, 0}, {1, 0, 0}, 20.0f, [&](const RaycastHit& hit) {
+            seen.push_back(hit.sceneObject->name);
+            return hit.sceneObject->name != first;
+        });
+        EXPECT_EQ(seen.back(), first) << "the walk stops at the hit its caller is done with";
+        EXPECT_TRUE(std::find(seen.begin(), seen.end(), std::string(first)) != seen.end());
+    }
+}

@@ -180,6 +180,51 @@ TEST(TPSCamera, ComesInFrontOfTheNearestSolidBetweenItAndThePlayer) {
     }
 }
 
+// The wall test serves the picture: a third-person camera that is not the view (another camera
+// wins on depth, or its own is off) follows freely, and the frame it becomes the view it is in
+// front of the wall already.
+TEST(TPSCamera, KeepsOutOfWallsFromTheFrameItIsTheView) {
+    const struct {
+        const char* what;
+        bool firstPersonLive;
+        bool ownCameraOn;
+    } hidden[] = {
+        {"the first-person camera wins on depth", true, true},
+        {"its own camera is off", false, false},
+    };
+    for (const auto& c : hidden) {
+        SCOPED_TRACE(c.what);
+        TestWorld world;
+        PhysicsWorld physics;
+        world.engine.AddSystem(physics);
+        SceneObject& wall = CreateObject("wall");
+        wall.transform().SetPosition({0, 3, -2.5f});
+        auto& box = wall.AddComponent<BoxCollider>();
+        box.size = {10, 6, 1};
+        box.isStatic = true;
+        SceneObject& player = CreateObject("player");
+        auto& eye = CreateObject("eye", &player.transform()).AddComponent<Camera>();
+        eye.depth = 2;
+        eye.SetEnabled(c.firstPersonLive);
+        SceneObject& tpsObject = CreateObject("tps");
+        auto& own = tpsObject.AddComponent<Camera>();
+        own.depth = 1;
+        own.SetEnabled(c.ownCameraOn);
+        auto& tps = tpsObject.AddComponent<TPSCamera>();
+        tps.player = &player;
+        tps.distance = 4;
+        tps.height = 2.5f;
+        tps.cameraSpeed = 4;
+        world.Step(5.0f);
+        ExpectNear(tps.transform().position(), {0, 2.5f, -4}, 1e-3f, "follows through the wall while hidden");
+
+        eye.SetEnabled(false);
+        own.SetEnabled(true);
+        world.Frame();
+        EXPECT_GT(tps.transform().position().z, -2.0f + 0.2f) << "short of the wall's face on its first frame";
+    }
+}
+
 TEST(TPSCamera, StaysPutWithoutAPlayer) {
     TestWorld world;
     auto& tps = CreateObject("tps").AddComponent<TPSCamera>();
