@@ -49,6 +49,16 @@ public:
     // included: after the matrix changed.
     void FindAllPairs();
 
+    // Calls fn(tree, layer, filter group) for each tree holding colliders, in the order the trees
+    // were made, so a query can pass over whole layers it does not ask for.
+    template <typename Fn> void ForEachTree(Fn&& fn) const {
+        for (const auto& tree : _trees) {
+            if (tree->dbvt.m_root) {
+                fn(tree->dbvt, tree->layer, tree->group);
+            }
+        }
+    }
+
 private:
     struct Proxy;
     struct Tree {

@@ -334,14 +334,15 @@ public:
 
     bool done() const { return _done; }
 
-    // Walks both trees of the broadphase along the ray, the moving one first, in the order
-    // Bullet's own ray walk takes, and stops once the visitor is done: Bullet's walk goes on to
-    // the end, however early the answer came.
-    void Walk(const btDbvtBroadphase& broadphase) {
+    // Walks the broadphase's trees along the ray and stops once the visitor is done: Bullet's walk
+    // goes on to the end, however early the answer came. Trees of layers the ray does not ask for,
+    // and trigger trees when it passes through triggers, are not walked at all.
+    void Walk(const LayeredBroadphase& broadphase) {
         NodeStack stack;
-        for (const btDbvt& tree : broadphase.m_sets) {
-            if (!tree.m_root) {
-                continue;
+        broadphase.ForEachTree([&](const btDbvt& tree, int layer, int group) {
+            if (_done || !(group & (Raw::Triggers | Raw::StaticSolid | Raw::MovingSolid)) ||
+                (!_hitTriggers && (group & Raw::Triggers)) || !(_layerMask & (1u << layer))) {
+                return;
             }
             stack.push_back(tree.m_root);
             while (!stack.empty()) {
@@ -358,7 +359,7 @@ public:
                     return;
                 }
             }
-        }
+        });
     }
 
 private:
@@ -893,7 +894,7 @@ std::size_t PhysicsWorld::RaycastEach(glm::vec3 origin, glm::vec3 direction, flo
         return visit({c, &c->sceneObject(), Glm(from.lerp(to, fraction)), Glm(normal.normalized()), fraction * distance});
     };
     RayVisitor<decltype(each)> walker(from, to, distance, layerMask, hitTriggers, each);
-    walker.Walk(static_cast<const btDbvtBroadphase&>(*_broadphase));
+    walker.Walk(*_broadphase);
     return visited;
 }
 
