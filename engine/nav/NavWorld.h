@@ -21,9 +21,9 @@ class NavMesh;
 // the engine.
 class NavWorld : public FrameSystem {
 public:
-    // Room for the largest horde a run may ask for (1,000 nextbots) with its allies and the debug
-    // panel's extra ones.
-    static constexpr int DEFAULT_MAX_AGENTS = 2048;
+    // Detour walks every slot of the crowd each update, so a crowd is made no larger than its users
+    // need: this is room for the shipped counts, a benchmark's 200 and the debug panel's extras.
+    static constexpr int DEFAULT_MAX_AGENTS = 512;
 
     // The mesh must outlive the world. [Limits: 1 <= maxAgents]
     explicit NavWorld(NavMesh& mesh, int maxAgents = DEFAULT_MAX_AGENTS);

@@ -1,9 +1,12 @@
 #include "game/level/WorldSystems.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/core/Engine.h"
+#include "game/state/GameDifficult.h"
 #include "game/state/GameLayers.h"
+#include "game/state/TuningAssets.h"
 
 namespace {
 WorldSystems* current = nullptr;
@@ -33,6 +36,19 @@ WorldSystems::~WorldSystems() {
 
 WorldSystems* WorldSystems::Current() { return current; }
 
+int WorldSystems::CrowdCapacity() {
+    int runners = 0;
+    if (const TuningAssets* tuning = TuningAssets::Shared()) {
+        for (GameDifficult d : ALL_DIFFICULTS) {
+            const GameConfig& config = tuning->gameConfig(d);
+            runners = std::max({runners, config.numNextBotAtStart, config.maxNextBot});
+        }
+        runners += tuning->allyConfig().numAlly;
+    }
+    // Twice what the tuning may spawn leaves room for the debug panel's extra nextbots.
+    return std::max(engine::NavWorld::DEFAULT_MAX_AGENTS, 2 * runners);
+}
+
 void WorldSystems::SetNavMesh(std::unique_ptr<engine::NavMesh> mesh) {
     if (_navWorld) {
         _engine.RemoveSystem(*_navWorld);
@@ -40,7 +56,7 @@ void WorldSystems::SetNavMesh(std::unique_ptr<engine::NavMesh> mesh) {
     }
     _navMesh = std::move(mesh);
     if (_navMesh) {
-        _navWorld = std::make_unique<engine::NavWorld>(*_navMesh);
+        _navWorld = std::make_unique<engine::NavWorld>(*_navMesh, CrowdCapacity());
         _engine.AddSystem(*_navWorld);
     }
 }

@@ -26,6 +26,9 @@ public:
 
     // Null while none is installed.
     static WorldSystems* Current();
+    // Agents a level's crowd holds: the navigation world's default, or twice what the shared
+    // tuning may put on the mesh at once (nextbots and allies) when that is more, as a horde is.
+    static int CrowdCapacity();
 
     engine::InputSystem& input() { return _input; }
     engine::PhysicsWorld& physics() { return _physics; }

@@ -10,6 +10,7 @@
 #include "game/bots/BotManager.h"
 #include "game/state/GameConfig.h"
 #include "support/BotWorld.h"
+#include "support/ShippedTuning.h"
 
 using namespace engine;
 
@@ -103,6 +104,11 @@ TEST(BotSpawn, ADebugSpawnRestartsTheIntervalAndCountsTowardsTheMaximum) {
 }
 
 TEST(BotSpawn, AHordeFirstBatchIsWhollyOnTheMesh) {
+    // The level's crowd is sized by the tuning in force when the level is built, as in a run.
+    engine::SettingsStore store;
+    std::unique_ptr<TuningAssets> horde;
+    ASSERT_EQ(InstallShippedTuning(store, horde), "");
+    horde->gameConfig(GameDifficult::NORMAL).maxNextBot = 1001;
     SpawnWorld s(1000, 1001, 20);
     ASSERT_TRUE(s.w.error.empty()) << s.w.error;
     s.w.Step(0.1f);
