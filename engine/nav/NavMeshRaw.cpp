@@ -34,7 +34,10 @@ private:
     const float* _point;
 };
 
-constexpr float NEAR_EXTENT = 1.0f;
+// The boxes tried before the caller's, smallest first. Chase targets, agents and patrol points
+// mostly lie within a few centimetres of the mesh, and the smaller the box, the fewer polygons of
+// a maze there are to measure.
+constexpr float NEAR_EXTENTS[] = {0.25f, 1.0f};
 
 } // namespace
 
@@ -55,14 +58,23 @@ NavMeshRaw::Nearest NavMeshRaw::FindNearest(const NavMesh& mesh, glm::vec3 point
     const float center[3] = {point.x, point.y, point.z};
     // Most points lie close to the mesh. A small box first finds the nearest polygon at a fraction
     // of the cost, and its answer is exact when nearer than the box's nearest side: nothing outside
-    // the box can be nearer than that.
-    const float near = std::min({NEAR_EXTENT, halfExtents.x, halfExtents.y, halfExtents.z});
-    if (near < std::max({halfExtents.x, halfExtents.y, halfExtents.z})) {
+    // the box can be nearer than that. Detour visits the polygons in the same order whatever the
+    // box, so ties go the same way too.
+    const float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
+    const float largest = std::max({halfExtents.x, halfExtents.y, halfExtents.z});
+    for (const float extent : NEAR_EXTENTS) {
+        const float near = std::min(extent, smallest);
+        if (near >= largest) {
+            break;
+        }
         const float small[3] = {near, near, near};
         NearestQuery first(*mesh._query, center);
         mesh._query->queryPolygons(center, small, &filter, &first);
         if (first.best.ref != 0 && first.best.distanceSquared <= near * near) {
             return first.best;
+        }
+        if (near >= smallest) {
+            break; // a larger box would not be smaller than the caller's on every side
         }
     }
     const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
