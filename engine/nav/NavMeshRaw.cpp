@@ -1,9 +1,12 @@
 #include "engine/nav/NavMeshRaw.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include <DetourCommon.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 namespace engine {
 namespace {
@@ -81,6 +84,34 @@ NavMeshRaw::Nearest NavMeshRaw::FindNearest(const NavMesh& mesh, glm::vec3 point
     NearestQuery query(*mesh._query, center);
     mesh._query->queryPolygons(center, extents, &filter, &query);
     return query.best;
+}
+
+NavMesh::NavPath NavMeshRaw::Straighten(const dtNavMeshQuery& query, const Nearest& start, const Nearest& end,
+                                        const dtPolyRef* polys, int polyCount, dtStatus found) {
+    NavMesh::NavPath path;
+    if (dtStatusFailed(found) || polyCount == 0) {
+        return path;
+    }
+    glm::vec3 goal = end.position;
+    const bool reached = polys[polyCount - 1] == end.ref;
+    if (!reached) {
+        query.closestPointOnPoly(polys[polyCount - 1], glm::value_ptr(end.position), glm::value_ptr(goal), nullptr);
+    }
+    float corners[PATH_POLYS * 3];
+    int cornerCount = 0;
+    const dtStatus straight = query.findStraightPath(glm::value_ptr(start.position), glm::value_ptr(goal), polys,
+                                                     polyCount, corners, nullptr, nullptr, &cornerCount, PATH_POLYS);
+    if (dtStatusFailed(straight) || cornerCount == 0) {
+        return path;
+    }
+    path.corners.resize(static_cast<std::size_t>(cornerCount));
+    std::memcpy(path.corners.data(), corners, sizeof(float) * 3 * static_cast<std::size_t>(cornerCount));
+    for (int i = 1; i < cornerCount; ++i) {
+        path.length += glm::distance(path.corners[i - 1], path.corners[i]);
+    }
+    path.complete =
+        reached && !dtStatusDetail(found, DT_PARTIAL_RESULT) && !dtStatusDetail(straight, DT_BUFFER_TOO_SMALL);
+    return path;
 }
 
 bool NavMeshRaw::InitCrowd(dtCrowd& crowd, const NavMesh& mesh, int maxAgents) {

@@ -31,6 +31,8 @@ public:
     static NavWorld* Current() { return _current; }
 
     NavMesh& mesh() { return _mesh; }
+    // Tells worlds apart over a run, also one made where an earlier one stood in memory.
+    long serial() const { return _serial; }
     int agentCount() const { return static_cast<int>(_agents.size()); }
     int maxAgents() const { return _maxAgents; }
 
@@ -55,10 +57,12 @@ private:
     Snapped Snap(glm::vec3 point, int filterIndex) const;
 
     static inline NavWorld* _current = nullptr;
+    static inline long _lastSerial = 0;
 
     NavMesh& _mesh;
     dtCrowd* _crowd = nullptr;
     int _maxAgents;
+    long _serial = ++_lastSerial;
     std::vector<NavAgent*> _agents;
     std::array<int, 16> _filterMasks{};
     std::array<bool, 16> _filterPassBlocked{};

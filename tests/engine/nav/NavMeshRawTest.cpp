@@ -56,7 +56,8 @@ TEST(NavMeshRawTest, FindNearestGivesTheNearestPolygonWhateverBoxItTriesFirst) {
         const char* name;
         engine::NavInputGeometry geometry;
     };
-    const Level levels[] = {{"open", navtest::OpenLevel()}, {"slalom", navtest::Slalom()}, {"rooms", navtest::TwoRooms()}};
+    const Level levels[] = {
+        {"open", navtest::OpenLevel()}, {"slalom", navtest::Slalom()}, {"rooms", navtest::TwoRooms()}};
     const float heights[] = {-0.4f, 0.02f, 0.2f, 0.45f, 0.9f, 1.3f, 1.62f, 2.2f};
     dtQueryFilter filter;
     NavMeshRaw::SetAreaMask(filter, -1);
