@@ -40,7 +40,7 @@ private:
 // The boxes tried before the caller's, smallest first. Chase targets, agents and patrol points
 // mostly lie within a few centimetres of the mesh, and the smaller the box, the fewer polygons of
 // a maze there are to measure.
-constexpr float NEAR_EXTENTS[] = {0.25f, 1.0f};
+constexpr float NEAR_EXTENTS[] = {0.25f, 1.0f, 2.5f};
 
 } // namespace
 
