@@ -65,9 +65,20 @@ int NavWorld::FilterIndex(int areaMask, bool passBlocked) {
 }
 
 NavWorld::Snapped NavWorld::Snap(glm::vec3 point, int filterIndex) const {
+    const int version = NavMeshRaw::BlockedVersion(_mesh);
+    for (std::size_t i = 0; i < _snapAnswerCount; ++i) {
+        const SnapAnswer& kept = _snapAnswers[i];
+        if (kept.point == point && kept.filterIndex == filterIndex && kept.blockedVersion == version) {
+            return kept.answer;
+        }
+    }
     const NavMeshRaw::Nearest nearest =
         NavMeshRaw::FindNearest(_mesh, point, glm::vec3(NavMesh::SEARCH_EXTENT), *_crowd->getFilter(filterIndex));
-    return {nearest.ref, nearest.position};
+    const Snapped answer{nearest.ref, nearest.position};
+    _snapAnswers[_snapAnswerNext] = {point, filterIndex, version, answer};
+    _snapAnswerNext = (_snapAnswerNext + 1) % SNAP_ANSWERS;
+    _snapAnswerCount = std::max(_snapAnswerCount, _snapAnswerNext == 0 ? SNAP_ANSWERS : _snapAnswerNext);
+    return answer;
 }
 
 bool NavWorld::Add(NavAgent& agent, glm::vec3 position) {
@@ -117,6 +128,8 @@ void NavWorld::Remove(NavAgent& agent) {
 }
 
 void NavWorld::LateStep(float deltaTime) {
+    _snapAnswerCount = 0; // the mesh may change between frames in ways no version tells
+    _snapAnswerNext = 0;
     if (!_crowd || deltaTime <= 0.0f) {
         return;
     }

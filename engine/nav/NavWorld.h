@@ -54,6 +54,8 @@ private:
         glm::vec3 position;
     };
     // The mesh point nearest `point` within NavMesh::SEARCH_EXTENT that the filter lets through.
+    // Answers of the current frame are kept for the same point, filter and blocked volumes: a
+    // pack of nextbots chasing one runner asks for the runner's point once each.
     Snapped Snap(glm::vec3 point, int filterIndex) const;
 
     static inline NavWorld* _current = nullptr;
@@ -70,6 +72,16 @@ private:
     int _seenBlockedVersion = 0;
     // Crowd updates so far; agents cache per-frame answers against it.
     long _step = 0;
+    struct SnapAnswer {
+        glm::vec3 point;
+        int filterIndex;
+        int blockedVersion;
+        Snapped answer;
+    };
+    static constexpr std::size_t SNAP_ANSWERS = 4;
+    mutable std::array<SnapAnswer, SNAP_ANSWERS> _snapAnswers{};
+    mutable std::size_t _snapAnswerCount = 0;
+    mutable std::size_t _snapAnswerNext = 0;
 };
 
 } // namespace engine

@@ -256,6 +256,22 @@ protected:
     }
 };
 
+// Agents asking for one point in one frame share the answer, but not past a door shutting between
+// them: the later one is sent to the floor outside the doorway.
+TEST_F(NavAgentDoorTest, APointAskedForAgainAfterTheDoorShutsInTheSameFrameLeavesTheDoorway) {
+    NavAgent& first = Spawn({-8, 0, 0});
+    NavAgent& second = Spawn({8, 0, 0});
+    NavAgent& third = Spawn({8, 0, 5});
+    world.Frame();
+    ASSERT_TRUE(first.SetDestination(DOOR_CENTER));
+    ASSERT_TRUE(second.SetDestination(DOOR_CENTER));
+    EXPECT_EQ(second.destination(), first.destination());
+    EXPECT_LT(std::abs(first.destination().x), DOOR_HALF.x) << "open, the doorway's own floor";
+    mesh->SetVolumeBlocked(0, true);
+    ASSERT_TRUE(third.SetDestination(DOOR_CENTER));
+    EXPECT_GE(std::abs(third.destination().x), DOOR_HALF.x - 0.35f) << "shut, the floor outside it";
+}
+
 TEST_F(NavAgentDoorTest, WalkersTurnWhenTheDoorClosesOrOpensOnTheirWay) {
     NavAgent& agent = Spawn({-8, 0, 0});
     const Walk detour = WalkTo(agent, {8, 0, 0}, [&](float t) {
