@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -39,6 +40,11 @@ public:
     // Advances every agent by deltaTime scaled seconds; nothing moves at 0.
     void LateStep(float deltaTime) override;
 
+    // When a volume opens or closes, the agents following a path plan it again, this many a step
+    // in the order they joined; the crowd itself re-plans at once an agent whose next stretch of
+    // path was shut.
+    static constexpr int REPLANS_PER_STEP = 4;
+
 private:
     friend class NavAgent;
 
@@ -66,6 +72,9 @@ private:
     int _maxAgents;
     long _serial = ++_lastSerial;
     std::vector<NavAgent*> _agents;
+    // Agents to plan again since a volume opened or closed; an entry whose agent asked for a new
+    // path meanwhile is passed over.
+    std::deque<NavAgent*> _replans;
     std::array<int, 16> _filterMasks{};
     std::array<bool, 16> _filterPassBlocked{};
     int _filterCount = 0;
