@@ -41,8 +41,8 @@ public:
     void LateStep(float deltaTime) override;
 
     // When a volume opens or closes, the agents following a path plan it again, this many a step
-    // in the order they joined; the crowd itself re-plans at once an agent whose next stretch of
-    // path was shut.
+    // in the order the world holds them (the order they joined, while none has left); the crowd
+    // itself re-plans at once an agent whose next stretch of path was shut.
     static constexpr int REPLANS_PER_STEP = 4;
 
 private:
