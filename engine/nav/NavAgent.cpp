@@ -98,8 +98,8 @@ NavAgent::Applied NavAgent::Wanted() const {
                         dtVdist2D(a.npos, a.cornerVerts) < FINAL_APPROACH * bodyRadius;
     }
     const float top = (_stopped || arrived) ? 0.0f : std::max(0.0f, speed);
-    return {bodyRadius, std::max(0.01f, height), top, std::max(0.0f, acceleration), areaMask, !finalApproach,
-            _passVolume >= 0};
+    return {bodyRadius,     std::max(0.01f, height), top, std::max(0.0f, acceleration), areaMask,
+            !finalApproach, _passVolume >= 0};
 }
 
 void NavAgent::ApplyParams() {
@@ -116,23 +116,33 @@ void NavAgent::ApplyParams() {
     _applied = wanted;
 }
 
-void NavAgent::BeforeStep(bool replan) {
+void NavAgent::BeforeStep() {
     const glm::vec3 now = transform().position();
     if (glm::dot(now - _written, now - _written) > MOVED_SQUARED) {
         Relocate(now);
     }
+    bool replan = false;
     if (_passVolume >= 0 && !NavMeshRaw::InVolume(_world->mesh(), _passVolume, crowdAgent().corridor.getFirstPoly())) {
         _passVolume = -1; // through: from here on the blocked volumes stop it again
         replan = true;
     }
     ApplyParams();
-    if (replan && _hasDestination) {
-        dtCrowdAgent& a = crowdAgent();
-        if (Following(a)) {
-            _world->_crowd->requestMoveTarget(_crowdIndex, a.targetRef, a.targetPos);
-            ForgetPathCache();
-        }
+    if (replan) {
+        Replan();
     }
+}
+
+bool NavAgent::Replan() {
+    if (!_hasDestination) {
+        return false;
+    }
+    dtCrowdAgent& a = crowdAgent();
+    if (!Following(a)) {
+        return false;
+    }
+    _world->_crowd->requestMoveTarget(_crowdIndex, a.targetRef, a.targetPos);
+    ForgetPathCache();
+    return true;
 }
 
 void NavAgent::AfterStep(float deltaTime) {
@@ -239,6 +249,7 @@ bool NavAgent::SetDestination(glm::vec3 target) {
     if (!_world->_crowd->requestMoveTarget(_crowdIndex, nearest.ref, glm::value_ptr(nearest.position))) {
         return false;
     }
+    _replanQueued = false; // planned anew already
     _hasDestination = true;
     _destination = nearest.position;
     ForgetPathCache();

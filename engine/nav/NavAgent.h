@@ -93,8 +93,11 @@ private:
     bool inCrowd() const { return _world != nullptr; }
     dtCrowdAgent& crowdAgent() const;
     void Leave();
-    // Each frame, before the crowd moves: notice outside moves and changed fields; re-plan when asked.
-    void BeforeStep(bool replan);
+    // Each frame, before the crowd moves: notice outside moves and changed fields; re-plan when a
+    // pass through a blocked volume has ended.
+    void BeforeStep();
+    // Plans the path to the destination again; false when it follows none.
+    bool Replan();
     // After it moved: write the position and heading.
     void AfterStep(float deltaTime);
     // The crowd parameters the fields ask for now.
@@ -116,6 +119,8 @@ private:
     int _filterIndex = 0;
     bool _stopped = false;
     int _passVolume = -1;
+    // Waiting in the world's queue to plan again after a volume changed.
+    bool _replanQueued = false;
     bool _hasDestination = false;
     glm::vec3 _destination{0.0f};
     glm::vec3 _written{0.0f};

@@ -37,8 +37,7 @@ namespace {
 static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "volume polygon lists store 32-bit references");
 static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "vertices are copied to Recast as packed floats");
 
-constexpr int MAX_PATH_POLYS = 256;
-constexpr int MAX_QUERY_NODES = 2048;
+constexpr int MAX_QUERY_NODES = NavMeshRaw::QUERY_NODES;
 constexpr int VERTS_PER_POLY = 6;
 // Recast's grid for one tile; beyond this a level needs tiles (or coarser cells).
 constexpr long long MAX_GRID_CELLS = 4096LL * 4096LL;
@@ -649,35 +648,12 @@ NavMesh::NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, int areaMa
     if (start.ref == 0 || end.ref == 0) {
         return path;
     }
-    dtPolyRef polys[MAX_PATH_POLYS];
+    dtPolyRef polys[NavMeshRaw::PATH_POLYS];
     int polyCount = 0;
     const dtStatus found =
         _query->findPath(start.ref, end.ref, glm::value_ptr(start.position), glm::value_ptr(end.position),
-                         _filter.get(), polys, &polyCount, MAX_PATH_POLYS);
-    if (dtStatusFailed(found) || polyCount == 0) {
-        return path;
-    }
-    glm::vec3 goal = end.position;
-    const bool reached = polys[polyCount - 1] == end.ref;
-    if (!reached) {
-        _query->closestPointOnPoly(polys[polyCount - 1], glm::value_ptr(end.position), glm::value_ptr(goal), nullptr);
-    }
-    float corners[MAX_PATH_POLYS * 3];
-    int cornerCount = 0;
-    const dtStatus straight =
-        _query->findStraightPath(glm::value_ptr(start.position), glm::value_ptr(goal), polys, polyCount, corners,
-                                 nullptr, nullptr, &cornerCount, MAX_PATH_POLYS);
-    if (dtStatusFailed(straight) || cornerCount == 0) {
-        return path;
-    }
-    path.corners.resize(static_cast<std::size_t>(cornerCount));
-    std::memcpy(path.corners.data(), corners, sizeof(float) * 3 * static_cast<std::size_t>(cornerCount));
-    for (int i = 1; i < cornerCount; ++i) {
-        path.length += glm::distance(path.corners[i - 1], path.corners[i]);
-    }
-    path.complete =
-        reached && !dtStatusDetail(found, DT_PARTIAL_RESULT) && !dtStatusDetail(straight, DT_BUFFER_TOO_SMALL);
-    return path;
+                         _filter.get(), polys, &polyCount, NavMeshRaw::PATH_POLYS);
+    return NavMeshRaw::Straighten(*_query, start, end, polys, polyCount, found);
 }
 
 std::vector<std::uint8_t> NavMesh::Save() const {

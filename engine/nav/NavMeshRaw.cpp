@@ -1,9 +1,12 @@
 #include "engine/nav/NavMeshRaw.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include <DetourCommon.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 namespace engine {
 namespace {
@@ -34,7 +37,10 @@ private:
     const float* _point;
 };
 
-constexpr float NEAR_EXTENT = 1.0f;
+// The boxes tried before the caller's, smallest first. Chase targets, agents and patrol points
+// mostly lie within a few centimetres of the mesh, and the smaller the box, the fewer polygons of
+// a maze there are to measure.
+constexpr float NEAR_EXTENTS[] = {0.25f, 1.0f, 2.5f};
 
 } // namespace
 
@@ -55,20 +61,57 @@ NavMeshRaw::Nearest NavMeshRaw::FindNearest(const NavMesh& mesh, glm::vec3 point
     const float center[3] = {point.x, point.y, point.z};
     // Most points lie close to the mesh. A small box first finds the nearest polygon at a fraction
     // of the cost, and its answer is exact when nearer than the box's nearest side: nothing outside
-    // the box can be nearer than that.
-    const float near = std::min({NEAR_EXTENT, halfExtents.x, halfExtents.y, halfExtents.z});
-    if (near < std::max({halfExtents.x, halfExtents.y, halfExtents.z})) {
+    // the box can be nearer than that. Detour visits the polygons in the same order whatever the
+    // box, so ties go the same way too.
+    const float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
+    const float largest = std::max({halfExtents.x, halfExtents.y, halfExtents.z});
+    for (const float extent : NEAR_EXTENTS) {
+        const float near = std::min(extent, smallest);
+        if (near >= largest) {
+            break;
+        }
         const float small[3] = {near, near, near};
         NearestQuery first(*mesh._query, center);
         mesh._query->queryPolygons(center, small, &filter, &first);
         if (first.best.ref != 0 && first.best.distanceSquared <= near * near) {
             return first.best;
         }
+        if (near >= smallest) {
+            break; // a larger box would not be smaller than the caller's on every side
+        }
     }
     const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
     NearestQuery query(*mesh._query, center);
     mesh._query->queryPolygons(center, extents, &filter, &query);
     return query.best;
+}
+
+NavMesh::NavPath NavMeshRaw::Straighten(const dtNavMeshQuery& query, const Nearest& start, const Nearest& end,
+                                        const dtPolyRef* polys, int polyCount, dtStatus found) {
+    NavMesh::NavPath path;
+    if (dtStatusFailed(found) || polyCount == 0) {
+        return path;
+    }
+    glm::vec3 goal = end.position;
+    const bool reached = polys[polyCount - 1] == end.ref;
+    if (!reached) {
+        query.closestPointOnPoly(polys[polyCount - 1], glm::value_ptr(end.position), glm::value_ptr(goal), nullptr);
+    }
+    float corners[PATH_POLYS * 3];
+    int cornerCount = 0;
+    const dtStatus straight = query.findStraightPath(glm::value_ptr(start.position), glm::value_ptr(goal), polys,
+                                                     polyCount, corners, nullptr, nullptr, &cornerCount, PATH_POLYS);
+    if (dtStatusFailed(straight) || cornerCount == 0) {
+        return path;
+    }
+    path.corners.resize(static_cast<std::size_t>(cornerCount));
+    std::memcpy(path.corners.data(), corners, sizeof(float) * 3 * static_cast<std::size_t>(cornerCount));
+    for (int i = 1; i < cornerCount; ++i) {
+        path.length += glm::distance(path.corners[i - 1], path.corners[i]);
+    }
+    path.complete =
+        reached && !dtStatusDetail(found, DT_PARTIAL_RESULT) && !dtStatusDetail(straight, DT_BUFFER_TOO_SMALL);
+    return path;
 }
 
 bool NavMeshRaw::InitCrowd(dtCrowd& crowd, const NavMesh& mesh, int maxAgents) {

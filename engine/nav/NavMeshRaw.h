@@ -15,6 +15,10 @@ namespace engine {
 
 class NavMeshRaw {
 public:
+    // Search nodes of a path query, and the longest corridor a path keeps, in polygons.
+    static constexpr int QUERY_NODES = 2048;
+    static constexpr int PATH_POLYS = 256;
+
     struct Nearest {
         dtPolyRef ref = 0; // 0 when no polygon overlaps the box
         glm::vec3 position{0.0f};
@@ -34,6 +38,11 @@ public:
     // distance (Detour's own search prefers a polygon under the point to a nearer one beside it).
     static Nearest FindNearest(const NavMesh& mesh, glm::vec3 point, glm::vec3 halfExtents,
                                const dtQueryFilter& filter);
+
+    // The path over a corridor that a search `found` from start to end: its corners, to the point of
+    // its last polygon nearest the end when it stops short. Empty when the search failed.
+    static NavMesh::NavPath Straighten(const dtNavMeshQuery& query, const Nearest& start, const Nearest& end,
+                                       const dtPolyRef* polys, int polyCount, dtStatus found);
 
     // Initialises a crowd on the mesh with the engine's avoidance settings and filter 0 open to
     // all areas. False when Detour is out of memory.

@@ -35,6 +35,7 @@ NavWorld::~NavWorld() {
         agent->_world = nullptr;
         agent->_crowdIndex = -1;
         agent->_listIndex = -1;
+        agent->_replanQueued = false;
     }
     dtFreeCrowd(_crowd);
     if (Engine::HasCurrent()) {
@@ -65,9 +66,20 @@ int NavWorld::FilterIndex(int areaMask, bool passBlocked) {
 }
 
 NavWorld::Snapped NavWorld::Snap(glm::vec3 point, int filterIndex) const {
+    const int version = NavMeshRaw::BlockedVersion(_mesh);
+    for (std::size_t i = 0; i < _snapAnswerCount; ++i) {
+        const SnapAnswer& kept = _snapAnswers[i];
+        if (kept.point == point && kept.filterIndex == filterIndex && kept.blockedVersion == version) {
+            return kept.answer;
+        }
+    }
     const NavMeshRaw::Nearest nearest =
         NavMeshRaw::FindNearest(_mesh, point, glm::vec3(NavMesh::SEARCH_EXTENT), *_crowd->getFilter(filterIndex));
-    return {nearest.ref, nearest.position};
+    const Snapped answer{nearest.ref, nearest.position};
+    _snapAnswers[_snapAnswerNext] = {point, filterIndex, version, answer};
+    _snapAnswerNext = (_snapAnswerNext + 1) % SNAP_ANSWERS;
+    _snapAnswerCount = std::max(_snapAnswerCount, _snapAnswerNext == 0 ? SNAP_ANSWERS : _snapAnswerNext);
+    return answer;
 }
 
 bool NavWorld::Add(NavAgent& agent, glm::vec3 position) {
@@ -107,6 +119,10 @@ bool NavWorld::Add(NavAgent& agent, glm::vec3 position) {
 void NavWorld::Remove(NavAgent& agent) {
     assert(agent._world == this && "NavWorld::Remove: the agent is not in this world");
     _crowd->removeAgent(agent._crowdIndex);
+    if (!_replans.empty()) {
+        std::erase(_replans, &agent); // also when it was passed over
+    }
+    agent._replanQueued = false;
     const auto slot = static_cast<std::size_t>(agent._listIndex);
     _agents[slot] = _agents.back();
     _agents[slot]->_listIndex = agent._listIndex;
@@ -117,14 +133,32 @@ void NavWorld::Remove(NavAgent& agent) {
 }
 
 void NavWorld::LateStep(float deltaTime) {
+    _snapAnswerCount = 0; // the mesh may change between frames in ways no version tells
+    _snapAnswerNext = 0;
     if (!_crowd || deltaTime <= 0.0f) {
         return;
     }
     const int version = NavMeshRaw::BlockedVersion(_mesh);
-    const bool replan = version != _seenBlockedVersion;
+    if (version != _seenBlockedVersion) {
+        for (NavAgent* agent : _agents) {
+            if (!agent->_replanQueued) {
+                agent->_replanQueued = true;
+                _replans.push_back(agent);
+            }
+        }
+    }
     _seenBlockedVersion = version;
     for (NavAgent* agent : _agents) {
-        agent->BeforeStep(replan);
+        agent->BeforeStep();
+    }
+    // A whole crowd planning at once would stall this one frame.
+    for (int served = 0; served < REPLANS_PER_STEP && !_replans.empty();) {
+        NavAgent* agent = _replans.front();
+        _replans.pop_front();
+        if (agent->_replanQueued) {
+            agent->_replanQueued = false;
+            served += agent->Replan() ? 1 : 0;
+        }
     }
     _crowd->update(deltaTime, nullptr);
     ++_step;

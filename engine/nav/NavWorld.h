@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -35,11 +36,18 @@ public:
     static NavWorld* Current() { return _current; }
 
     NavMesh& mesh() { return _mesh; }
+    // Tells worlds apart over a run, also one made where an earlier one stood in memory.
+    long serial() const { return _serial; }
     int agentCount() const { return static_cast<int>(_agents.size()); }
     int maxAgents() const { return _maxAgents; }
 
     // Advances every agent by deltaTime scaled seconds; nothing moves at 0.
     void LateStep(float deltaTime) override;
+
+    // When a volume opens or closes, the agents following a path plan it again, this many a step
+    // in the order the world holds them (the order they joined, while none has left); the crowd
+    // itself re-plans at once an agent whose next stretch of path was shut.
+    static constexpr int REPLANS_PER_STEP = 4;
 
 private:
     friend class NavAgent;
@@ -56,20 +64,37 @@ private:
         glm::vec3 position;
     };
     // The mesh point nearest `point` within NavMesh::SEARCH_EXTENT that the filter lets through.
+    // Answers of the current frame are kept for the same point, filter and blocked volumes: a
+    // pack of nextbots chasing one runner asks for the runner's point once each.
     Snapped Snap(glm::vec3 point, int filterIndex) const;
 
     static inline NavWorld* _current = nullptr;
+    static inline long _lastSerial = 0;
 
     NavMesh& _mesh;
     dtCrowd* _crowd = nullptr;
     int _maxAgents;
+    long _serial = ++_lastSerial;
     std::vector<NavAgent*> _agents;
+    // Agents to plan again since a volume opened or closed; an entry whose agent asked for a new
+    // path meanwhile is passed over.
+    std::deque<NavAgent*> _replans;
     std::array<int, 16> _filterMasks{};
     std::array<bool, 16> _filterPassBlocked{};
     int _filterCount = 0;
     int _seenBlockedVersion = 0;
     // Crowd updates so far; agents cache per-frame answers against it.
     long _step = 0;
+    struct SnapAnswer {
+        glm::vec3 point;
+        int filterIndex;
+        int blockedVersion;
+        Snapped answer;
+    };
+    static constexpr std::size_t SNAP_ANSWERS = 4;
+    mutable std::array<SnapAnswer, SNAP_ANSWERS> _snapAnswers{};
+    mutable std::size_t _snapAnswerCount = 0;
+    mutable std::size_t _snapAnswerNext = 0;
 };
 
 } // namespace engine

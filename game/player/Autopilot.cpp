@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavPathPlanner.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
@@ -114,7 +115,7 @@ void Autopilot::ReleaseAll() {
 
 void Autopilot::ChooseDestination() {
     _hasDestination = false;
-    _route.clear();
+    // The old route stays the way until the new one is planned.
     _repathIn = 0.0f; // plan the new way at once, or the thumb idles until the next plan
     const glm::vec3 here = transform().position();
     if (mode == Mode::GoTo) {
@@ -228,13 +229,7 @@ void Autopilot::Update() {
     }
     // A wanderer's goal stays put, so its route only needs planning when the goal changes (being
     // stuck picks a new one); a runner and a walker to a goal look again every so often.
-    if (_route.empty() || (_repathIn <= 0.0f && mode != Mode::Wander)) {
-        _repathIn = REPATH_SECONDS;
-        if (engine::NavWorld* nav = engine::NavWorld::Current(); nav && _hasDestination) {
-            _route = nav->mesh().CalculatePath(here, _destination, -1).corners;
-            _corner = 0;
-        }
-    }
+    PlanRoute(_route.empty() || _routeFor != _destination || (_repathIn <= 0.0f && mode != Mode::Wander));
 
     // Stuck against something: pick elsewhere.
     if (glm::distance(here, _lastPosition) < 0.02f) {
@@ -258,6 +253,32 @@ void Autopilot::Update() {
         _tapWait = 0.5f;
     }
     FollowRoute(*player);
+}
+
+void Autopilot::PlanRoute(bool due) {
+    engine::NavWorld* nav = engine::NavWorld::Current();
+    if (!nav || nav->serial() != _plannerWorld) {
+        _planner.reset(); // its mesh went with its world
+        _planPending = false;
+    }
+    const bool underWay = _planPending && _planFor == _destination;
+    if (due && !underWay && nav && _hasDestination) {
+        _repathIn = REPATH_SECONDS;
+        if (!_planner) {
+            _planner = std::make_unique<engine::NavPathPlanner>(nav->mesh());
+            _plannerWorld = nav->serial();
+        }
+        _planner->Begin(transform().position(), _destination, -1);
+        _planFor = _destination;
+        _planPending = true;
+    }
+    if (_planPending && _planner->Step(PLAN_STEPS_PER_FRAME)) {
+        // Until then the old route, if any, is still the way.
+        _route = _planner->result().corners;
+        _routeFor = _planFor;
+        _corner = 0;
+        _planPending = false;
+    }
 }
 
 void Autopilot::FollowRoute(SC_FPSController& player) {

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Joystick;
+class NavPathPlanner;
 class SceneObject;
 class ScriptedInput;
 } // namespace engine
@@ -47,11 +48,17 @@ public:
 
     // Real seconds spent on each tutorial page before tapping on.
     static constexpr float TUTORIAL_READ_SECONDS = 0.6f;
+    // Search steps a frame spends on planning a route: a long route across a level is planned
+    // over a few frames instead of stalling one.
+    static constexpr int PLAN_STEPS_PER_FRAME = 64;
 
 private:
     void ChooseDestination();
     // The nearest coin lying in the level, `avoid` only when it is the last one.
     engine::SceneObject* NearestCoin(const engine::SceneObject* avoid) const;
+    // Starts planning the way to the destination, or goes on planning it; a finished plan
+    // becomes the route.
+    void PlanRoute(bool due);
     void FollowRoute(SC_FPSController& player);
     void Steer(SC_FPSController& player, glm::vec3 toward, float speed);
     void ReleaseAll();
@@ -68,6 +75,11 @@ private:
     glm::vec3 _destination{0.0f};
     bool _hasDestination = false;
     std::vector<glm::vec3> _route;
+    glm::vec3 _routeFor{0.0f}; // the destination the route leads to
+    std::unique_ptr<engine::NavPathPlanner> _planner;
+    long _plannerWorld = 0;
+    bool _planPending = false;
+    glm::vec3 _planFor{0.0f};
     std::size_t _corner = 0;
     float _repathIn = 0.0f;
     float _stuckFor = 0.0f;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavTestLevels.h"
@@ -255,6 +257,56 @@ protected:
         return walk;
     }
 };
+
+// Agents asking for one point in one frame share the answer, but not past a door shutting between
+// them: the later one is sent to the floor outside the doorway.
+TEST_F(NavAgentDoorTest, APointAskedForAgainAfterTheDoorShutsInTheSameFrameLeavesTheDoorway) {
+    NavAgent& first = Spawn({-8, 0, 0});
+    NavAgent& second = Spawn({8, 0, 0});
+    NavAgent& third = Spawn({8, 0, 5});
+    world.Frame();
+    ASSERT_TRUE(first.SetDestination(DOOR_CENTER));
+    ASSERT_TRUE(second.SetDestination(DOOR_CENTER));
+    EXPECT_EQ(second.destination(), first.destination());
+    EXPECT_LT(std::abs(first.destination().x), DOOR_HALF.x) << "open, the doorway's own floor";
+    mesh->SetVolumeBlocked(0, true);
+    ASSERT_TRUE(third.SetDestination(DOOR_CENTER));
+    EXPECT_GE(std::abs(third.destination().x), DOOR_HALF.x - 0.35f) << "shut, the floor outside it";
+}
+
+// A door opening gives a whole crowd on its way round a shorter way: a few agents a frame plan
+// again, in the order they joined, until every one has. (The crowd itself only re-plans a path
+// that was shut.)
+TEST_F(NavAgentDoorTest, WhenTheDoorOpensEveryWalkerPlansAgainInTheOrderTheyJoined) {
+    mesh->SetVolumeBlocked(0, true);
+    std::vector<NavAgent*> walkers;
+    for (int i = 0; i < 12; ++i) {
+        walkers.push_back(&Spawn({i % 2 == 0 ? -10.0f : -12.0f, 0, -8.0f + 1.2f * static_cast<float>(i / 2)}));
+    }
+    world.Frame();
+    for (NavAgent* w : walkers) {
+        const glm::vec3 at = Where(*w);
+        ASSERT_TRUE(w->SetDestination({-at.x, 0, at.z})); // the same place in the other room
+    }
+    for (int i = 0; i < 10; ++i) {
+        world.Frame();
+    }
+    std::vector<float> before;
+    for (NavAgent* w : walkers) {
+        ASSERT_TRUE(w->hasPath() && !w->pathPending());
+        before.push_back(w->remainingDistance());
+    }
+    mesh->SetVolumeBlocked(0, false);
+    const int frames = (12 + NavWorld::REPLANS_PER_STEP - 1) / NavWorld::REPLANS_PER_STEP;
+    for (int frame = 1; frame <= frames; ++frame) {
+        world.Frame();
+        // Through the doorway is several metres shorter for each of them.
+        const std::size_t served = std::min<std::size_t>(walkers.size(), frame * NavWorld::REPLANS_PER_STEP);
+        for (std::size_t k = 0; k < served; ++k) {
+            EXPECT_LT(walkers[k]->remainingDistance(), before[k] - 3.0f) << "walker " << k << " after " << frame;
+        }
+    }
+}
 
 TEST_F(NavAgentDoorTest, WalkersTurnWhenTheDoorClosesOrOpensOnTheirWay) {
     NavAgent& agent = Spawn({-8, 0, 0});
