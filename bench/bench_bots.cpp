@@ -7,6 +7,10 @@
 // played five times and each frame keeps its best time: what is left of the tail is the game's
 // own (path requests, sight rays, spawns), not the machine's other work. The single run's figures
 // are reported beside them.
+//
+// The work of a frame also drifts over the run as nextbots gather round the immune player, so the
+// run's p99 over its median mixes the drift with spikes. p99_over_local_median holds each frame
+// against the median of the two seconds around it: the spikes alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +31,21 @@ struct Spread {
 Spread SpreadOf(std::vector<double> frames) {
     std::sort(frames.begin(), frames.end());
     return {frames[frames.size() / 2], frames[std::min(frames.size() - 1, frames.size() * 99 / 100)]};
+}
+
+// The 99th percentile of each frame over the median of the frames within `half` of it.
+double P99OverLocalMedian(const std::vector<double>& frames, std::size_t half) {
+    std::vector<double> ratios;
+    std::vector<double> window;
+    ratios.reserve(frames.size());
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        const std::size_t lo = k > half ? k - half : 0;
+        const std::size_t hi = std::min(frames.size(), k + half + 1);
+        window.assign(frames.begin() + static_cast<std::ptrdiff_t>(lo), frames.begin() + static_cast<std::ptrdiff_t>(hi));
+        std::nth_element(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2), window.end());
+        ratios.push_back(frames[k] / window[window.size() / 2]);
+    }
+    return SpreadOf(std::move(ratios)).p99;
 }
 
 void BM_FrameWithNextbots(benchmark::State& state) {
@@ -57,6 +76,7 @@ void BM_FrameWithNextbots(benchmark::State& state) {
     state.counters["p99_over_median"] = work.p99 / work.median;
     state.counters["per_bot_us"] = work.median / count;
     state.counters["share_of_16.7ms"] = work.median / 16700.0;
+    state.counters["p99_over_local_median"] = P99OverLocalMedian(best, 60);
     state.counters["single_run_median_us"] = single.median;
     state.counters["single_run_p99_over_median"] = single.p99 / single.median;
 }
