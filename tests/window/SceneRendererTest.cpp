@@ -415,6 +415,9 @@ TEST_F(SceneRendererTest, AShippedLevelDrawsInAFewCallsWithNoGLErrors) {
     EXPECT_GE(scene->stats().batchedMeshes, 200);
     EXPECT_LE(scene->stats().drawCalls, 12);
     EXPECT_GT(scene->stats().pointLights, 10);
+    // From inside the level, what lies behind the camera is left out.
+    EXPECT_GT(scene->stats().visibleChunks, 0);
+    EXPECT_LT(scene->stats().visibleChunks, scene->stats().batchChunks);
 }
 
 } // namespace

@@ -139,8 +139,8 @@ struct SceneRenderer::Impl {
     LitProgram lit;   // everything else that is lit
     GLProgram billboard;
     GLProgram effect;
-    GLProgram depth;
     glm::mat4 frameViewProjection{1.0f};
+    glm::vec3 eye{0.0f};
     BillboardUniforms billboardU{};
     EffectUniforms effectU{};
     GLMeshCache meshes;
@@ -186,7 +186,6 @@ void SceneRenderer::Impl::Init() {
     lit.Make("scene lit", false);
     billboard = GLProgram("scene billboard", SceneShaders::billboardVertex, SceneShaders::billboardFragment);
     effect = GLProgram("scene effect", SceneShaders::effectVertex, SceneShaders::effectFragment);
-    depth = GLProgram("scene depth", SceneShaders::depthVertex, SceneShaders::depthFragment);
     billboardU = {billboard.Location("uViewProjection"),
                   billboard.Location("uTexture"),
                   billboard.Location("uMask"),
@@ -310,7 +309,7 @@ void SceneRenderer::Impl::Gather() {
 
 void SceneRenderer::Impl::SetFrameUniforms(const Camera& camera, const glm::mat4& viewProjection) {
     frameViewProjection = viewProjection;
-    const glm::vec3 eye = camera.transform().position();
+    eye = camera.transform().position();
     if (static_cast<int>(lights.size()) > MAX_LIGHTS) {
         for (PointLightData& l : lights) {
             const glm::vec3 d = glm::vec3(l.positionRange) - eye;
@@ -378,24 +377,14 @@ void SceneRenderer::Impl::SetModel(const LitProgram& p, const glm::mat4& model, 
 
 void SceneRenderer::Impl::DrawMeshes() {
     batch.Sync(draws, bakedLights, moving);
+    batch.Order(eye, frameViewProjection);
     glActiveTexture(GL_TEXTURE0);
     baked.program.Use();
     SetModel(baked, glm::mat4(1.0f), glm::vec4(1.0f));
     if (batch.mesh().indexCount() > 0) {
         batch.mesh().Bind();
-        // A maze draws many walls over each other: lay the depth down first (cheap), then shade
-        // only what is seen.
-        if (depth.valid()) {
-            depth.Use();
-            depth.Set("uViewProjection", frameViewProjection);
-            depth.Set("uModel", glm::mat4(1.0f));
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            batch.mesh().Draw();
-            ++stats.drawCalls;
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glDepthFunc(GL_LEQUAL);
-            baked.program.Use();
-        }
+        // In front-to-back order (StaticBatch::Order) the depth test turns most hidden pixels away
+        // before they are shaded, without a depth-only pass first.
         for (const StaticBatch::Range& r : batch.ranges()) {
             glBindTexture(GL_TEXTURE_2D, r.texture);
             batch.mesh().Draw(r.first, r.count);
@@ -417,6 +406,8 @@ void SceneRenderer::Impl::DrawMeshes() {
     }
     stats.batchedMeshes = batch.batchedCount();
     stats.batchVertices = batch.vertexCount();
+    stats.batchChunks = batch.chunkCount();
+    stats.visibleChunks = batch.visibleChunks();
     stats.movingMeshes = static_cast<int>(moving.size());
     stats.batchRebuilds = batch.rebuilds();
 }

@@ -36,7 +36,9 @@ public:
         int drawCalls = 0;
         int batchedMeshes = 0; // meshes inside the static batch
         int batchVertices = 0;
-        int movingMeshes = 0; // meshes drawn one by one
+        int batchChunks = 0;   // columns of the batch (BatchOrder)
+        int visibleChunks = 0; // of those, the ones in the camera's view
+        int movingMeshes = 0;  // meshes drawn one by one
         int billboards = 0;
         int figures = 0;
         int effects = 0;

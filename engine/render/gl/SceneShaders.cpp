@@ -22,7 +22,6 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vLight;
-invariant gl_Position; // the same depth as the depth-only pass, to the bit
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -110,21 +109,6 @@ void main() {
     float fog = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(picture.rgb, uFogColor, fog), 1.0);
 }
-)";
-
-const std::string_view SceneShaders::depthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uViewProjection;
-uniform mat4 uModel;
-invariant gl_Position;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const std::string_view SceneShaders::depthFragment = R"(#version 330 core
-void main() {}
 )";
 
 const std::string_view SceneShaders::effectVertex = R"(#version 330 core

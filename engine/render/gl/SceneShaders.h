@@ -18,9 +18,6 @@ struct SceneShaders {
     static const std::string_view billboardVertex;
     static const std::string_view billboardFragment;
     // A full-screen triangle drawn blended over the picture: static noise or a flat colour.
-    // Depth only: the static batch is laid down first, so each pixel is then shaded once.
-    static const std::string_view depthVertex;
-    static const std::string_view depthFragment;
     static const std::string_view effectVertex;
     static const std::string_view effectFragment;
 };
