@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <set>
 #include <string>
@@ -196,6 +197,55 @@ TEST(BatchOrderTest, BrokenIndicesAndRangesAreDroppedNotRead) {
     }
     ASSERT_FALSE(order.ranges().empty());
     EXPECT_EQ(order.ranges()[0].count, 6);
+}
+
+struct ReachCase {
+    const char* name;
+    glm::vec3 min, max;
+    bool reached;
+};
+
+class BatchOrderConeTest : public ::testing::TestWithParam<ReachCase> {};
+
+// A torch at the origin shining along +z, 10 m long, 30 degrees across.
+TEST_P(BatchOrderConeTest, TellsWhichBoxesTheConeMayLight) {
+    const ReachCase& c = GetParam();
+    const BatchOrder::Cone cone{{0, 0, 0}, {0, 0, 1}, std::cos(glm::radians(15.0f)), 10.0f};
+    EXPECT_EQ(BatchOrder::MayReach(cone, c.min, c.max), c.reached);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BatchOrderConeTest,
+                         ::testing::Values(ReachCase{"Ahead", {-0.5f, -0.5f, 4}, {0.5f, 0.5f, 5}, true},
+                                           ReachCase{
+                                               "AheadPastTheRange", {-0.5f, -0.5f, 10.5f}, {0.5f, 0.5f, 12}, false},
+                                           ReachCase{"StraddlingTheRange", {-0.5f, -0.5f, 9}, {0.5f, 0.5f, 12}, true},
+                                           ReachCase{"Behind", {-0.5f, -0.5f, -5}, {0.5f, 0.5f, -4}, false},
+                                           ReachCase{"BesideTheCone", {3, -0.5f, 4}, {4, 0.5f, 5}, false},
+                                           // Its centre is outside the cone, its near corner inside.
+                                           ReachCase{"AcrossTheRim", {1.2f, -0.5f, 6}, {3.2f, 0.5f, 8}, true},
+                                           ReachCase{"AroundTheTorch", {-1, -1, -1}, {1, 1, 1}, true}),
+                         [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
+
+TEST(BatchOrderTest, ColumnsTheConeCannotReachComeApartAfterTheOthers) {
+    Pieces pieces;
+    pieces.Wall("lit", 1, {2, 1, 6});
+    pieces.Wall("past the light", 1, {2, 1, 30});
+    pieces.Wall("beside it", 1, {10, 1, 10});
+    BatchOrder order = pieces.Built();
+    const BatchOrder::Cone torch{{2, 1, 0}, {0, 0, 1}, std::cos(glm::radians(20.0f)), 20.0f};
+    order.Update({2, 1, 0}, View({2, 1, 0}, {2, 1, 1}), &torch);
+    EXPECT_EQ(pieces.Drawn(order), (std::vector<std::string>{"lit", "beside it", "past the light"}));
+    ASSERT_EQ(order.ranges().size(), 2u);
+    EXPECT_TRUE(order.ranges()[0].inCone);
+    EXPECT_EQ(order.ranges()[0].count, 6);
+    EXPECT_FALSE(order.ranges()[1].inCone);
+    EXPECT_EQ(order.ranges()[1].first, 6);
+    EXPECT_EQ(order.ranges()[1].count, 12);
+    // Without a cone nothing comes apart.
+    order.Update({2, 1, 0}, View({2, 1, 0}, {2, 1, 1}));
+    ASSERT_EQ(order.ranges().size(), 1u);
+    EXPECT_TRUE(order.ranges()[0].inCone);
+    EXPECT_EQ(pieces.Drawn(order), (std::vector<std::string>{"lit", "beside it", "past the light"}));
 }
 
 } // namespace

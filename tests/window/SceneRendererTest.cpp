@@ -296,10 +296,8 @@ TEST_F(SceneRendererTest, ScreenEffectsDrawInTheOrderTheyWereEnabled) {
     };
     const Rgb redLast{128, 0, 64}, blueLast{64, 0, 128};
     const Case cases[] = {
-        {"rb", blueLast},
-        {"br", redLast},
-        {"rbRr", redLast},  // enabled again: now the newest
-        {"rbBb", blueLast}, // the same for the other
+        {"rb", blueLast},     {"br", redLast}, {"rbRr", redLast}, // enabled again: now the newest
+        {"rbBb", blueLast},                                       // the same for the other
         {"brB", {128, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -418,6 +416,55 @@ TEST_F(SceneRendererTest, AShippedLevelDrawsInAFewCallsWithNoGLErrors) {
     // From inside the level, what lies behind the camera is left out.
     EXPECT_GT(scene->stats().visibleChunks, 0);
     EXPECT_LT(scene->stats().visibleChunks, scene->stats().batchChunks);
+}
+
+// The batch where the torch cannot reach is drawn without it: exactly as it looks with no torch at all,
+// while what the cone does reach, even at its rim, is lit.
+TEST_F(SceneRendererTest, TheTorchLightsWhatItsConeReachesAndNothingElse) {
+    struct Case {
+        const char* name;
+        float wallZ;
+        float torchYaw;
+        glm::vec3 looked; // the point looked at on the wall, as an offset from its front face's centre
+        bool lit;
+    };
+    const Case cases[] = {
+        {"ahead", 8.0f, 0.0f, {0, 0, 0}, true},
+        {"ahead past its range", 30.0f, 0.0f, {0, 0, 0}, false},
+        {"turned away", 8.0f, 90.0f, {0, 0, 0}, false},
+        {"only its rim on the wall", 8.0f, 40.0f, {0, 0, 0}, false},
+        {"the rim's side of the wall", 8.0f, 40.0f, {4.0f, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rgb seen[2];
+        for (const bool torch : {false, true}) {
+            TestWorld world;
+            SceneObject& lighting = CreateObject("lighting");
+            lighting.AddComponent<SceneLighting>().ambient = glm::vec3(0.3f);
+            const Camera& camera = AddCamera();
+            AddMesh(Mesh::Box(glm::vec3(20.0f, 20.0f, 1.0f)), {0, 0, c.wallZ}, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+            if (torch) {
+                SceneObject& o = CreateObject("torch");
+                o.transform().SetEulerAngles({0.0f, c.torchYaw, 0.0f});
+                auto& spot = o.AddComponent<SpotLight>();
+                spot.range = 20.0f;
+                spot.spotAngle = 50.0f;
+            }
+            Render(camera);
+            EXPECT_EQ(errors, 0);
+            seen[torch ? 1 : 0] = At(camera, glm::vec3(0, 0, c.wallZ - 0.5f) + c.looked);
+        }
+        const Rgb& dark = seen[0];
+        const Rgb& withTorch = seen[1];
+        if (c.lit) {
+            EXPECT_GT(withTorch.r, dark.r + 20) << withTorch << " against " << dark;
+        } else {
+            EXPECT_EQ(withTorch.r, dark.r) << withTorch << " against " << dark;
+            EXPECT_EQ(withTorch.g, dark.g);
+            EXPECT_EQ(withTorch.b, dark.b);
+        }
+    }
 }
 
 } // namespace

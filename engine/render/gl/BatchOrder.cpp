@@ -36,6 +36,11 @@ float Distance2(const glm::vec3& eye, const glm::vec3& min, const glm::vec3& max
     return glm::dot(d, d);
 }
 
+// Ends a group's columns in the cone (second = false) or out of it, in the order list.
+int Marker(std::size_t group, bool second) {
+    return -1 - static_cast<int>(group * 2 + (second ? 1 : 0));
+}
+
 } // namespace
 
 void BatchOrder::Build(const std::vector<SceneVertex>& vertices, const std::vector<std::uint32_t>& indices,
@@ -98,26 +103,58 @@ void BatchOrder::Build(const std::vector<SceneVertex>& vertices, const std::vect
                      [](const Group& a, const Group& b) { return a.upright > b.upright; });
 }
 
-bool BatchOrder::Update(const glm::vec3& eye, const glm::mat4& viewProjection) {
+bool BatchOrder::MayReach(const Cone& cone, const glm::vec3& min, const glm::vec3& max) {
+    if (cone.range <= 0.0f || Distance2(cone.apex, min, max) >= cone.range * cone.range) {
+        return false;
+    }
+    // The box's bounding sphere against the cone widened by the angle the sphere fills.
+    const glm::vec3 centre = (min + max) * 0.5f;
+    const float radius = glm::length(max - min) * 0.5f;
+    const glm::vec3 v = centre - cone.apex;
+    const float distance = glm::length(v);
+    if (distance <= radius) {
+        return true;
+    }
+    const float half = std::acos(std::clamp(cone.cosHalfAngle, -1.0f, 1.0f));
+    const float widened = half + std::asin(radius / distance);
+    if (widened >= 3.14159f) {
+        return true;
+    }
+    // A little more than the exact bound, for rounding.
+    return glm::dot(v, cone.direction) >= distance * std::cos(widened) - 1e-3f * distance;
+}
+
+bool BatchOrder::Update(const glm::vec3& eye, const glm::mat4& viewProjection, const Cone* cone) {
     const std::array<glm::vec4, 6> planes = ViewPlanes(viewProjection);
     _order.clear();
     _ranges.clear();
+    _visible = 0;
     for (std::size_t gi = 0; gi < _groups.size(); ++gi) {
         const Group& g = _groups[gi];
         _sorting.clear();
         for (int c = g.firstChunk; c < g.firstChunk + g.chunkCount; ++c) {
             const Chunk& chunk = _chunks[static_cast<std::size_t>(c)];
             if (!OutsideView(planes, chunk.min, chunk.max)) {
-                _sorting.emplace_back(Distance2(eye, chunk.min, chunk.max), c);
+                const bool outside = cone && !MayReach(*cone, chunk.min, chunk.max);
+                _sorting.push_back({outside, Distance2(eye, chunk.min, chunk.max), c});
             }
         }
         std::sort(_sorting.begin(), _sorting.end());
-        for (const auto& [distance2, c] : _sorting) {
-            _order.push_back(c);
+        _visible += static_cast<int>(_sorting.size());
+        // Each group's columns in the cone, a marker, the others, a marker.
+        bool outside = false;
+        for (const Key& k : _sorting) {
+            if (k.outsideCone && !outside) {
+                _order.push_back(Marker(gi, false));
+                outside = true;
+            }
+            _order.push_back(k.chunk);
         }
-        _order.push_back(-1 - static_cast<int>(gi)); // where the group ends
+        if (!outside) {
+            _order.push_back(Marker(gi, false));
+        }
+        _order.push_back(Marker(gi, true));
     }
-    _visible = static_cast<int>(_order.size() - _groups.size());
     const bool changed = _order != _lastOrder;
     if (changed) {
         _indices.clear();
@@ -125,8 +162,10 @@ bool BatchOrder::Update(const glm::vec3& eye, const glm::mat4& viewProjection) {
     int first = 0, count = 0;
     for (const int c : _order) {
         if (c < 0) {
+            const int marker = -1 - c;
             if (count > 0) {
-                _ranges.push_back({_groups[static_cast<std::size_t>(-1 - c)].texture, first, count});
+                _ranges.push_back(
+                    {_groups[static_cast<std::size_t>(marker / 2)].texture, first, count, marker % 2 == 0});
             }
             first += count;
             count = 0;

@@ -42,10 +42,12 @@ struct LitProgram {
     GLProgram program;
     LitUniforms u{};
 
-    void Make(const std::string& name, bool baked) {
+    void Make(const std::string& name, bool baked, bool torch = true) {
         const std::string vertex = std::string("#version 330 core\n") + (baked ? "#define BAKED\n" : "") +
                                    std::string(SceneShaders::litVertex);
-        program = GLProgram(name, vertex, SceneShaders::litFragment);
+        const std::string fragment = std::string("#version 330 core\n") + (torch ? "" : "#define NO_TORCH\n") +
+                                     std::string(SceneShaders::litFragment);
+        program = GLProgram(name, vertex, fragment);
         GLProgram& p = program;
         u = {p.Location("uViewProjection"),
              p.Location("uModel"),
@@ -125,6 +127,10 @@ GLMesh UnitCubeMesh() {
     return mesh;
 }
 
+float SpotHalfAngle(const SpotLight& spot) {
+    return glm::radians(std::clamp(spot.spotAngle, 1.0f, 179.0f) * 0.5f);
+}
+
 glm::mat3 NormalMatrix(const glm::mat4& m) {
     return glm::transpose(glm::inverse(glm::mat3(m)));
 }
@@ -135,8 +141,9 @@ struct SceneRenderer::Impl {
     explicit Impl(GLTextureCache& t) : textures(t) {}
 
     GLTextureCache& textures;
-    LitProgram baked; // the static batch
-    LitProgram lit;   // everything else that is lit
+    LitProgram baked;      // the static batch
+    LitProgram bakedUnlit; // the static batch where the torch cannot reach
+    LitProgram lit;        // everything else that is lit
     GLProgram billboard;
     GLProgram effect;
     glm::mat4 frameViewProjection{1.0f};
@@ -183,6 +190,7 @@ struct SceneRenderer::Impl {
 
 void SceneRenderer::Impl::Init() {
     baked.Make("scene lit (baked)", true);
+    bakedUnlit.Make("scene lit (baked, out of the torch)", true, false);
     lit.Make("scene lit", false);
     billboard = GLProgram("scene billboard", SceneShaders::billboardVertex, SceneShaders::billboardFragment);
     effect = GLProgram("scene effect", SceneShaders::effectVertex, SceneShaders::effectFragment);
@@ -336,7 +344,7 @@ void SceneRenderer::Impl::SetFrameUniforms(const Camera& camera, const glm::mat4
         fog = {lighting->fogStart, 1.0f / std::max(lighting->fogEnd - lighting->fogStart, 1e-3f)};
     }
 
-    for (const LitProgram* p : {&baked, &lit}) {
+    for (const LitProgram* p : {&baked, &bakedUnlit, &lit}) {
         const LitUniforms& u = p->u;
         p->program.Use();
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -348,7 +356,7 @@ void SceneRenderer::Impl::SetFrameUniforms(const Camera& camera, const glm::mat4
         glUniform1i(u.pointCount, count);
         if (spot) {
             const Transform& t = spot->transform();
-            const float halfAngle = glm::radians(std::clamp(spot->spotAngle, 1.0f, 179.0f) * 0.5f);
+            const float halfAngle = SpotHalfAngle(*spot);
             glUniform4fv(u.spotPosition, 1, glm::value_ptr(glm::vec4(t.position(), std::max(spot->range, 1e-3f))));
             glUniform4fv(u.spotDirection, 1, glm::value_ptr(glm::vec4(t.forward(), std::cos(halfAngle))));
             glUniform3fv(u.spotColor, 1, glm::value_ptr(spot->color * spot->intensity));
@@ -377,15 +385,27 @@ void SceneRenderer::Impl::SetModel(const LitProgram& p, const glm::mat4& model, 
 
 void SceneRenderer::Impl::DrawMeshes() {
     batch.Sync(draws, bakedLights, moving);
-    batch.Order(eye, frameViewProjection);
+    BatchOrder::Cone cone;
+    if (spot) {
+        const Transform& t = spot->transform();
+        cone = {t.position(), t.forward(), std::cos(SpotHalfAngle(*spot)), std::max(spot->range, 1e-3f)};
+    }
+    batch.Order(eye, frameViewProjection, spot && bakedUnlit.program.valid() ? &cone : nullptr);
     glActiveTexture(GL_TEXTURE0);
-    baked.program.Use();
-    SetModel(baked, glm::mat4(1.0f), glm::vec4(1.0f));
+    for (const LitProgram* p : {&bakedUnlit, &baked}) {
+        p->program.Use();
+        SetModel(*p, glm::mat4(1.0f), glm::vec4(1.0f));
+    }
     if (batch.mesh().indexCount() > 0) {
         batch.mesh().Bind();
         // In front-to-back order (StaticBatch::Order) the depth test turns most hidden pixels away
         // before they are shaded, without a depth-only pass first.
+        const LitProgram* current = &baked;
         for (const StaticBatch::Range& r : batch.ranges()) {
+            if (const LitProgram* wanted = r.inCone ? &baked : &bakedUnlit; wanted != current) {
+                current = wanted;
+                current->program.Use();
+            }
             glBindTexture(GL_TEXTURE_2D, r.texture);
             batch.mesh().Draw(r.first, r.count);
             ++stats.drawCalls;

@@ -45,7 +45,8 @@ void main() {
 }
 )";
 
-const std::string_view SceneShaders::litFragment = R"(#version 330 core
+// Compiled with NO_TORCH defined too, for the parts of the batch the torch's cone cannot reach.
+const std::string_view SceneShaders::litFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -63,6 +64,7 @@ out vec4 fragColor;
 void main() {
     vec4 albedo = texture(uTexture, vUv) * vColor;
     vec3 light = uAmbient + vLight;
+#ifndef NO_TORCH
     if (uSpotPosition.w > 0.0) {
         vec3 d = uSpotPosition.xyz - vWorld;
         float dist = length(d);
@@ -71,6 +73,7 @@ void main() {
         float fall = clamp(1.0 - dist / uSpotPosition.w, 0.0, 1.0);
         light += uSpotColor * (cone * fall * max(dot(normalize(vNormal), l), 0.0));
     }
+#endif
     vec3 lit = albedo.rgb * min(light, vec3(1.6));
     float fog = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), 1.0);

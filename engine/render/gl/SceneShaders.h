@@ -11,7 +11,8 @@ struct SceneShaders {
 
     // Meshes, batches and figures: texture x colour, linear fog; ambient and the torch per pixel, the
     // point lights per vertex (baked into the static batch's vertices, added up here for moving meshes).
-    // Follows a "#version" line, and "#define BAKED" for the static batch.
+    // Both follow a "#version" line; the vertex one "#define BAKED" for the static batch, the fragment
+    // one "#define NO_TORCH" where the spot light cannot reach.
     static const std::string_view litVertex;
     static const std::string_view litFragment;
     // Camera-facing pictures, cut out by a mask or by their alpha; fogged, not lit.

@@ -50,7 +50,8 @@ public:
               std::vector<const MeshDraw*>& moving);
 
     // Orders the buffer's triangles for this view; call after Sync, before drawing.
-    void Order(const glm::vec3& eye, const glm::mat4& viewProjection);
+    // Ordered for this view; with a cone, the ranges it cannot reach come apart (Range::inCone).
+    void Order(const glm::vec3& eye, const glm::mat4& viewProjection, const BatchOrder::Cone* cone = nullptr);
 
     const GLMesh& mesh() const { return _mesh; }
     // Index ranges of the buffer as ordered for the view, one per texture.
