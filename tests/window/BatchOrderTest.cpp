@@ -248,4 +248,21 @@ TEST(BatchOrderTest, ColumnsTheConeCannotReachComeApartAfterTheOthers) {
     EXPECT_EQ(pieces.Drawn(order), (std::vector<std::string>{"lit", "beside it", "past the light"}));
 }
 
+TEST(BatchOrderTest, ColumnsFromTheFarthestDistanceOnAreLeftOut) {
+    Pieces pieces;
+    pieces.Wall("near", 1, {2, 1, 6});
+    pieces.Wall("middle", 1, {2, 1, 18});
+    pieces.Wall("far", 1, {2, 1, 30});
+    BatchOrder order = pieces.Built();
+    const glm::mat4 view = View({2, 1, 0}, {2, 1, 1});
+    const std::pair<float, std::vector<std::string>> cases[] = {
+        {INFINITY, {"near", "middle", "far"}}, {18.5f, {"near", "middle"}}, {17.5f, {"near"}}, {1.0f, {}}};
+    for (const auto& [farthest, drawn] : cases) {
+        SCOPED_TRACE(farthest);
+        order.Update({2, 1, 0}, view, nullptr, farthest);
+        EXPECT_EQ(pieces.Drawn(order), drawn);
+        EXPECT_EQ(order.visibleChunks(), static_cast<int>(drawn.size()));
+    }
+}
+
 } // namespace

@@ -240,6 +240,60 @@ TEST_F(SceneRendererTest, FogTurnsFarGeometryIntoTheFogColour) {
     }
 }
 
+// Past the fog's end the level is not drawn at all, and what it hides is all fog as well.
+TEST_F(SceneRendererTest, TheLevelPastTheFogsEndIsLeftOutWithTheSamePicture) {
+    enum class Drawn { All, Some, None };
+    struct Case {
+        const char* name;
+        float wallZ; // the nearer of two walls; the other is 6 further
+        Drawn drawn;
+    };
+    const Case cases[] = {{"inside the fog", 12.0f, Drawn::All},
+                          {"across its end", 17.0f, Drawn::Some},
+                          {"past its end", 25.0f, Drawn::None}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int unfogged = 0;
+        for (const bool fog : {false, true}) {
+            TestWorld world;
+            scene = std::make_unique<gl::SceneRenderer>(*textures); // a batch of its own
+            auto& lighting = CreateObject("level").AddComponent<SceneLighting>();
+            lighting.ambient = glm::vec3(1.0f);
+            lighting.fogColor = {0.2f, 0.4f, 0.6f};
+            lighting.fogStart = 5.0f;
+            lighting.fogEnd = fog ? 20.0f : 1e6f;
+            const Camera& camera = AddCamera();
+            AddMesh(Mesh::Box({2.0f, 2.0f, 1.0f}), {-3, 0, c.wallZ + 0.5f});
+            AddMesh(Mesh::Box({2.0f, 2.0f, 1.0f}), {3, 0, c.wallZ + 6.5f});
+            Render(camera);
+            EXPECT_EQ(errors, 0);
+            const int chunks = scene->stats().visibleChunks;
+            if (!fog) {
+                unfogged = chunks;
+                EXPECT_GT(unfogged, 0);
+                continue;
+            }
+            const Rgb fogColor{51, 102, 153};
+            const Rgb nearWall = At(camera, {-3, 0, c.wallZ});
+            switch (c.drawn) {
+            case Drawn::All:
+                EXPECT_EQ(chunks, unfogged);
+                EXPECT_FALSE(Near(nearWall, fogColor)) << nearWall;
+                break;
+            case Drawn::Some:
+                EXPECT_GT(chunks, 0);
+                EXPECT_LT(chunks, unfogged);
+                break;
+            case Drawn::None:
+                EXPECT_EQ(chunks, 0);
+                EXPECT_PRED2(Near, nearWall, fogColor) << nearWall;
+                EXPECT_PRED2(Near, Centre(), fogColor) << Centre();
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(SceneRendererTest, AMeshThatMovesLeavesTheStaticBatchAndDrawsWhereItIsNow) {
     TestWorld world;
     const Camera& camera = AddCamera();

@@ -124,7 +124,8 @@ bool BatchOrder::MayReach(const Cone& cone, const glm::vec3& min, const glm::vec
     return glm::dot(v, cone.direction) >= distance * std::cos(widened) - 1e-3f * distance;
 }
 
-bool BatchOrder::Update(const glm::vec3& eye, const glm::mat4& viewProjection, const Cone* cone) {
+bool BatchOrder::Update(const glm::vec3& eye, const glm::mat4& viewProjection, const Cone* cone, float farthest) {
+    const float farthest2 = farthest * farthest;
     const std::array<glm::vec4, 6> planes = ViewPlanes(viewProjection);
     _order.clear();
     _ranges.clear();
@@ -134,9 +135,13 @@ bool BatchOrder::Update(const glm::vec3& eye, const glm::mat4& viewProjection, c
         _sorting.clear();
         for (int c = g.firstChunk; c < g.firstChunk + g.chunkCount; ++c) {
             const Chunk& chunk = _chunks[static_cast<std::size_t>(c)];
-            if (!OutsideView(planes, chunk.min, chunk.max)) {
+            if (OutsideView(planes, chunk.min, chunk.max)) {
+                continue;
+            }
+            const float distance2 = Distance2(eye, chunk.min, chunk.max);
+            if (distance2 < farthest2) {
                 const bool outside = cone && !MayReach(*cone, chunk.min, chunk.max);
-                _sorting.push_back({outside, Distance2(eye, chunk.min, chunk.max), c});
+                _sorting.push_back({outside, distance2, c});
             }
         }
         std::sort(_sorting.begin(), _sorting.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -45,7 +46,10 @@ public:
                const std::vector<Range>& ranges);
     // Orders the columns for a view; afterwards indices() holds the triangles to draw, ranges()
     // where each texture's begin, and it reports whether the order changed since the last call.
-    bool Update(const glm::vec3& eye, const glm::mat4& viewProjection, const Cone* cone = nullptr);
+    // Columns whose nearest point is `farthest` or more from the eye are left out too (past the end of
+    // the fog, where everything is the fog's colour anyway).
+    bool Update(const glm::vec3& eye, const glm::mat4& viewProjection, const Cone* cone = nullptr,
+                float farthest = INFINITY);
 
     const std::vector<std::uint32_t>& indices() const { return _indices; }
     const std::vector<Range>& ranges() const { return _ranges; }

@@ -148,6 +148,7 @@ struct SceneRenderer::Impl {
     GLProgram effect;
     glm::mat4 frameViewProjection{1.0f};
     glm::vec3 eye{0.0f};
+    float fogFull = INFINITY; // from this distance on, all fog
     BillboardUniforms billboardU{};
     EffectUniforms effectU{};
     GLMeshCache meshes;
@@ -340,8 +341,10 @@ void SceneRenderer::Impl::SetFrameUniforms(const Camera& camera, const glm::mat4
     const glm::vec3 fogColor = lighting ? lighting->fogColor : glm::vec3(0.0f);
     // No lighting component: no fog at all.
     glm::vec2 fog(1e30f, 0.0f);
+    fogFull = INFINITY;
     if (lighting) {
         fog = {lighting->fogStart, 1.0f / std::max(lighting->fogEnd - lighting->fogStart, 1e-3f)};
+        fogFull = fog.x + 1.0f / fog.y;
     }
 
     for (const LitProgram* p : {&baked, &bakedUnlit, &lit}) {
@@ -390,7 +393,13 @@ void SceneRenderer::Impl::DrawMeshes() {
         const Transform& t = spot->transform();
         cone = {t.position(), t.forward(), std::cos(SpotHalfAngle(*spot)), std::max(spot->range, 1e-3f)};
     }
-    batch.Order(eye, frameViewProjection, spot && bakedUnlit.program.valid() ? &cone : nullptr);
+    // Past the fog's end everything is the fog's colour, which the picture was cleared to: the
+    // level need not be drawn there, nor can anything behind it show (a little margin for rounding).
+    float fogged = fogFull * 1.001f + 0.01f;
+    if (!(fogged > 0.0f)) {
+        fogged = INFINITY; // a fog that makes no sense hides nothing
+    }
+    batch.Order(eye, frameViewProjection, spot && bakedUnlit.program.valid() ? &cone : nullptr, fogged);
     glActiveTexture(GL_TEXTURE0);
     for (const LitProgram* p : {&bakedUnlit, &baked}) {
         p->program.Use();

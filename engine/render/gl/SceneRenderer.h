@@ -15,6 +15,8 @@ namespace engine::gl {
 // Draws the 3D scene of the running engine through a camera into the bound framebuffer: lit meshes
 // (static level geometry in one batch, moving ones one by one), character figures, cut-out
 // billboards, then the full-screen effects blended over the picture in the order they were enabled.
+// The batch is drawn nearest first, without what lies outside the view or past the fog's end, and
+// with a cheaper shader where the torch's cone cannot reach: the same picture for less shading.
 // It reads only the render components that are enabled on active objects (RenderComponent).
 // Lighting: the first enabled SceneLighting's ambient and linear fog (its fog colour is also the
 // clear colour; none: no fog, full ambient), point lights per vertex (all of them baked into the

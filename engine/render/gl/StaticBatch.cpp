@@ -185,8 +185,9 @@ void StaticBatch::Rebuild() {
     _order.Build(_vertices, _indices, _ranges);
 }
 
-void StaticBatch::Order(const glm::vec3& eye, const glm::mat4& viewProjection, const BatchOrder::Cone* cone) {
-    if (_order.Update(eye, viewProjection, cone)) {
+void StaticBatch::Order(const glm::vec3& eye, const glm::mat4& viewProjection, const BatchOrder::Cone* cone,
+                        float farthest) {
+    if (_order.Update(eye, viewProjection, cone, farthest)) {
         _mesh.SetIndices(_order.indices());
     }
 }

@@ -51,7 +51,8 @@ public:
 
     // Orders the buffer's triangles for this view; call after Sync, before drawing.
     // Ordered for this view; with a cone, the ranges it cannot reach come apart (Range::inCone).
-    void Order(const glm::vec3& eye, const glm::mat4& viewProjection, const BatchOrder::Cone* cone = nullptr);
+    void Order(const glm::vec3& eye, const glm::mat4& viewProjection, const BatchOrder::Cone* cone = nullptr,
+               float farthest = INFINITY);
 
     const GLMesh& mesh() const { return _mesh; }
     // Index ranges of the buffer as ordered for the view, one per texture.
