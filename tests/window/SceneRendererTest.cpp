@@ -240,6 +240,60 @@ TEST_F(SceneRendererTest, FogTurnsFarGeometryIntoTheFogColour) {
     }
 }
 
+// Past the fog's end the level is not drawn at all, and what it hides is all fog as well.
+TEST_F(SceneRendererTest, TheLevelPastTheFogsEndIsLeftOutWithTheSamePicture) {
+    enum class Drawn { All, Some, None };
+    struct Case {
+        const char* name;
+        float wallZ; // the nearer of two walls; the other is 6 further
+        Drawn drawn;
+    };
+    const Case cases[] = {{"inside the fog", 12.0f, Drawn::All},
+                          {"across its end", 17.0f, Drawn::Some},
+                          {"past its end", 25.0f, Drawn::None}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int unfogged = 0;
+        for (const bool fog : {false, true}) {
+            TestWorld world;
+            scene = std::make_unique<gl::SceneRenderer>(*textures); // a batch of its own
+            auto& lighting = CreateObject("level").AddComponent<SceneLighting>();
+            lighting.ambient = glm::vec3(1.0f);
+            lighting.fogColor = {0.2f, 0.4f, 0.6f};
+            lighting.fogStart = 5.0f;
+            lighting.fogEnd = fog ? 20.0f : 1e6f;
+            const Camera& camera = AddCamera();
+            AddMesh(Mesh::Box({2.0f, 2.0f, 1.0f}), {-3, 0, c.wallZ + 0.5f});
+            AddMesh(Mesh::Box({2.0f, 2.0f, 1.0f}), {3, 0, c.wallZ + 6.5f});
+            Render(camera);
+            EXPECT_EQ(errors, 0);
+            const int chunks = scene->stats().visibleChunks;
+            if (!fog) {
+                unfogged = chunks;
+                EXPECT_GT(unfogged, 0);
+                continue;
+            }
+            const Rgb fogColor{51, 102, 153};
+            const Rgb nearWall = At(camera, {-3, 0, c.wallZ});
+            switch (c.drawn) {
+            case Drawn::All:
+                EXPECT_EQ(chunks, unfogged);
+                EXPECT_FALSE(Near(nearWall, fogColor)) << nearWall;
+                break;
+            case Drawn::Some:
+                EXPECT_GT(chunks, 0);
+                EXPECT_LT(chunks, unfogged);
+                break;
+            case Drawn::None:
+                EXPECT_EQ(chunks, 0);
+                EXPECT_PRED2(Near, nearWall, fogColor) << nearWall;
+                EXPECT_PRED2(Near, Centre(), fogColor) << Centre();
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(SceneRendererTest, AMeshThatMovesLeavesTheStaticBatchAndDrawsWhereItIsNow) {
     TestWorld world;
     const Camera& camera = AddCamera();
@@ -296,10 +350,8 @@ TEST_F(SceneRendererTest, ScreenEffectsDrawInTheOrderTheyWereEnabled) {
     };
     const Rgb redLast{128, 0, 64}, blueLast{64, 0, 128};
     const Case cases[] = {
-        {"rb", blueLast},
-        {"br", redLast},
-        {"rbRr", redLast},  // enabled again: now the newest
-        {"rbBb", blueLast}, // the same for the other
+        {"rb", blueLast},     {"br", redLast}, {"rbRr", redLast}, // enabled again: now the newest
+        {"rbBb", blueLast},                                       // the same for the other
         {"brB", {128, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -415,6 +467,58 @@ TEST_F(SceneRendererTest, AShippedLevelDrawsInAFewCallsWithNoGLErrors) {
     EXPECT_GE(scene->stats().batchedMeshes, 200);
     EXPECT_LE(scene->stats().drawCalls, 12);
     EXPECT_GT(scene->stats().pointLights, 10);
+    // From inside the level, what lies behind the camera is left out.
+    EXPECT_GT(scene->stats().visibleChunks, 0);
+    EXPECT_LT(scene->stats().visibleChunks, scene->stats().batchChunks);
+}
+
+// The batch where the torch cannot reach is drawn without it: exactly as it looks with no torch at all,
+// while what the cone does reach, even at its rim, is lit.
+TEST_F(SceneRendererTest, TheTorchLightsWhatItsConeReachesAndNothingElse) {
+    struct Case {
+        const char* name;
+        float wallZ;
+        float torchYaw;
+        glm::vec3 looked; // the point looked at on the wall, as an offset from its front face's centre
+        bool lit;
+    };
+    const Case cases[] = {
+        {"ahead", 8.0f, 0.0f, {0, 0, 0}, true},
+        {"ahead past its range", 30.0f, 0.0f, {0, 0, 0}, false},
+        {"turned away", 8.0f, 90.0f, {0, 0, 0}, false},
+        {"only its rim on the wall", 8.0f, 40.0f, {0, 0, 0}, false},
+        {"the rim's side of the wall", 8.0f, 40.0f, {4.0f, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rgb seen[2];
+        for (const bool torch : {false, true}) {
+            TestWorld world;
+            SceneObject& lighting = CreateObject("lighting");
+            lighting.AddComponent<SceneLighting>().ambient = glm::vec3(0.3f);
+            const Camera& camera = AddCamera();
+            AddMesh(Mesh::Box(glm::vec3(20.0f, 20.0f, 1.0f)), {0, 0, c.wallZ}, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+            if (torch) {
+                SceneObject& o = CreateObject("torch");
+                o.transform().SetEulerAngles({0.0f, c.torchYaw, 0.0f});
+                auto& spot = o.AddComponent<SpotLight>();
+                spot.range = 20.0f;
+                spot.spotAngle = 50.0f;
+            }
+            Render(camera);
+            EXPECT_EQ(errors, 0);
+            seen[torch ? 1 : 0] = At(camera, glm::vec3(0, 0, c.wallZ - 0.5f) + c.looked);
+        }
+        const Rgb& dark = seen[0];
+        const Rgb& withTorch = seen[1];
+        if (c.lit) {
+            EXPECT_GT(withTorch.r, dark.r + 20) << withTorch << " against " << dark;
+        } else {
+            EXPECT_EQ(withTorch.r, dark.r) << withTorch << " against " << dark;
+            EXPECT_EQ(withTorch.g, dark.g);
+            EXPECT_EQ(withTorch.b, dark.b);
+        }
+    }
 }
 
 } // namespace

@@ -70,6 +70,16 @@ void GLMesh::Upload(const std::vector<SceneVertex>& vertices, const std::vector<
     _indexCount = static_cast<int>(indices.size());
 }
 
+void GLMesh::SetIndices(const std::vector<std::uint32_t>& indices) {
+    if (!_vao) {
+        return;
+    }
+    glBindVertexArray(_vao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STREAM_DRAW);
+    _indexCount = static_cast<int>(indices.size());
+}
+
 void GLMesh::Bind() const {
     glBindVertexArray(_vao);
 }

@@ -29,6 +29,8 @@ public:
 
     // Replaces the contents; the buffers grow as needed and are reused otherwise.
     void Upload(const std::vector<SceneVertex>& vertices, const std::vector<std::uint32_t>& indices);
+    // Replaces the indices only, in fresh storage (a draw still queued keeps the old ones).
+    void SetIndices(const std::vector<std::uint32_t>& indices);
     void Bind() const;
     // Draws `count` indices from `first` (all of them by default); the mesh must be bound.
     void Draw(int first = 0, int count = -1) const;

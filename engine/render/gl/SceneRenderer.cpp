@@ -42,10 +42,12 @@ struct LitProgram {
     GLProgram program;
     LitUniforms u{};
 
-    void Make(const std::string& name, bool baked) {
+    void Make(const std::string& name, bool baked, bool torch = true) {
         const std::string vertex = std::string("#version 330 core\n") + (baked ? "#define BAKED\n" : "") +
                                    std::string(SceneShaders::litVertex);
-        program = GLProgram(name, vertex, SceneShaders::litFragment);
+        const std::string fragment = std::string("#version 330 core\n") + (torch ? "" : "#define NO_TORCH\n") +
+                                     std::string(SceneShaders::litFragment);
+        program = GLProgram(name, vertex, fragment);
         GLProgram& p = program;
         u = {p.Location("uViewProjection"),
              p.Location("uModel"),
@@ -125,6 +127,10 @@ GLMesh UnitCubeMesh() {
     return mesh;
 }
 
+float SpotHalfAngle(const SpotLight& spot) {
+    return glm::radians(std::clamp(spot.spotAngle, 1.0f, 179.0f) * 0.5f);
+}
+
 glm::mat3 NormalMatrix(const glm::mat4& m) {
     return glm::transpose(glm::inverse(glm::mat3(m)));
 }
@@ -135,12 +141,14 @@ struct SceneRenderer::Impl {
     explicit Impl(GLTextureCache& t) : textures(t) {}
 
     GLTextureCache& textures;
-    LitProgram baked; // the static batch
-    LitProgram lit;   // everything else that is lit
+    LitProgram baked;      // the static batch
+    LitProgram bakedUnlit; // the static batch where the torch cannot reach
+    LitProgram lit;        // everything else that is lit
     GLProgram billboard;
     GLProgram effect;
-    GLProgram depth;
     glm::mat4 frameViewProjection{1.0f};
+    glm::vec3 eye{0.0f};
+    float fogFull = INFINITY; // from this distance on, all fog
     BillboardUniforms billboardU{};
     EffectUniforms effectU{};
     GLMeshCache meshes;
@@ -183,10 +191,10 @@ struct SceneRenderer::Impl {
 
 void SceneRenderer::Impl::Init() {
     baked.Make("scene lit (baked)", true);
+    bakedUnlit.Make("scene lit (baked, out of the torch)", true, false);
     lit.Make("scene lit", false);
     billboard = GLProgram("scene billboard", SceneShaders::billboardVertex, SceneShaders::billboardFragment);
     effect = GLProgram("scene effect", SceneShaders::effectVertex, SceneShaders::effectFragment);
-    depth = GLProgram("scene depth", SceneShaders::depthVertex, SceneShaders::depthFragment);
     billboardU = {billboard.Location("uViewProjection"),
                   billboard.Location("uTexture"),
                   billboard.Location("uMask"),
@@ -310,7 +318,7 @@ void SceneRenderer::Impl::Gather() {
 
 void SceneRenderer::Impl::SetFrameUniforms(const Camera& camera, const glm::mat4& viewProjection) {
     frameViewProjection = viewProjection;
-    const glm::vec3 eye = camera.transform().position();
+    eye = camera.transform().position();
     if (static_cast<int>(lights.size()) > MAX_LIGHTS) {
         for (PointLightData& l : lights) {
             const glm::vec3 d = glm::vec3(l.positionRange) - eye;
@@ -333,11 +341,13 @@ void SceneRenderer::Impl::SetFrameUniforms(const Camera& camera, const glm::mat4
     const glm::vec3 fogColor = lighting ? lighting->fogColor : glm::vec3(0.0f);
     // No lighting component: no fog at all.
     glm::vec2 fog(1e30f, 0.0f);
+    fogFull = INFINITY;
     if (lighting) {
         fog = {lighting->fogStart, 1.0f / std::max(lighting->fogEnd - lighting->fogStart, 1e-3f)};
+        fogFull = fog.x + 1.0f / fog.y;
     }
 
-    for (const LitProgram* p : {&baked, &lit}) {
+    for (const LitProgram* p : {&baked, &bakedUnlit, &lit}) {
         const LitUniforms& u = p->u;
         p->program.Use();
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -349,7 +359,7 @@ void SceneRenderer::Impl::SetFrameUniforms(const Camera& camera, const glm::mat4
         glUniform1i(u.pointCount, count);
         if (spot) {
             const Transform& t = spot->transform();
-            const float halfAngle = glm::radians(std::clamp(spot->spotAngle, 1.0f, 179.0f) * 0.5f);
+            const float halfAngle = SpotHalfAngle(*spot);
             glUniform4fv(u.spotPosition, 1, glm::value_ptr(glm::vec4(t.position(), std::max(spot->range, 1e-3f))));
             glUniform4fv(u.spotDirection, 1, glm::value_ptr(glm::vec4(t.forward(), std::cos(halfAngle))));
             glUniform3fv(u.spotColor, 1, glm::value_ptr(spot->color * spot->intensity));
@@ -378,25 +388,33 @@ void SceneRenderer::Impl::SetModel(const LitProgram& p, const glm::mat4& model, 
 
 void SceneRenderer::Impl::DrawMeshes() {
     batch.Sync(draws, bakedLights, moving);
+    BatchOrder::Cone cone;
+    if (spot) {
+        const Transform& t = spot->transform();
+        cone = {t.position(), t.forward(), std::cos(SpotHalfAngle(*spot)), std::max(spot->range, 1e-3f)};
+    }
+    // Past the fog's end everything is the fog's colour, which the picture was cleared to: the
+    // level need not be drawn there, nor can anything behind it show (a little margin for rounding).
+    float fogged = fogFull * 1.001f + 0.01f;
+    if (!(fogged > 0.0f)) {
+        fogged = INFINITY; // a fog that makes no sense hides nothing
+    }
+    batch.Order(eye, frameViewProjection, spot && bakedUnlit.program.valid() ? &cone : nullptr, fogged);
     glActiveTexture(GL_TEXTURE0);
-    baked.program.Use();
-    SetModel(baked, glm::mat4(1.0f), glm::vec4(1.0f));
+    for (const LitProgram* p : {&bakedUnlit, &baked}) {
+        p->program.Use();
+        SetModel(*p, glm::mat4(1.0f), glm::vec4(1.0f));
+    }
     if (batch.mesh().indexCount() > 0) {
         batch.mesh().Bind();
-        // A maze draws many walls over each other: lay the depth down first (cheap), then shade
-        // only what is seen.
-        if (depth.valid()) {
-            depth.Use();
-            depth.Set("uViewProjection", frameViewProjection);
-            depth.Set("uModel", glm::mat4(1.0f));
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            batch.mesh().Draw();
-            ++stats.drawCalls;
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glDepthFunc(GL_LEQUAL);
-            baked.program.Use();
-        }
+        // In front-to-back order (StaticBatch::Order) the depth test turns most hidden pixels away
+        // before they are shaded, without a depth-only pass first.
+        const LitProgram* current = &baked;
         for (const StaticBatch::Range& r : batch.ranges()) {
+            if (const LitProgram* wanted = r.inCone ? &baked : &bakedUnlit; wanted != current) {
+                current = wanted;
+                current->program.Use();
+            }
             glBindTexture(GL_TEXTURE_2D, r.texture);
             batch.mesh().Draw(r.first, r.count);
             ++stats.drawCalls;
@@ -417,6 +435,8 @@ void SceneRenderer::Impl::DrawMeshes() {
     }
     stats.batchedMeshes = batch.batchedCount();
     stats.batchVertices = batch.vertexCount();
+    stats.batchChunks = batch.chunkCount();
+    stats.visibleChunks = batch.visibleChunks();
     stats.movingMeshes = static_cast<int>(moving.size());
     stats.batchRebuilds = batch.rebuilds();
 }

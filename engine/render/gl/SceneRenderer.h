@@ -15,6 +15,8 @@ namespace engine::gl {
 // Draws the 3D scene of the running engine through a camera into the bound framebuffer: lit meshes
 // (static level geometry in one batch, moving ones one by one), character figures, cut-out
 // billboards, then the full-screen effects blended over the picture in the order they were enabled.
+// The batch is drawn nearest first, without what lies outside the view or past the fog's end, and
+// with a cheaper shader where the torch's cone cannot reach: the same picture for less shading.
 // It reads only the render components that are enabled on active objects (RenderComponent).
 // Lighting: the first enabled SceneLighting's ambient and linear fog (its fog colour is also the
 // clear colour; none: no fog, full ambient), point lights per vertex (all of them baked into the
@@ -36,7 +38,9 @@ public:
         int drawCalls = 0;
         int batchedMeshes = 0; // meshes inside the static batch
         int batchVertices = 0;
-        int movingMeshes = 0; // meshes drawn one by one
+        int batchChunks = 0;   // columns of the batch (BatchOrder)
+        int visibleChunks = 0; // of those, the ones in the camera's view
+        int movingMeshes = 0;  // meshes drawn one by one
         int billboards = 0;
         int figures = 0;
         int effects = 0;

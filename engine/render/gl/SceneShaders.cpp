@@ -22,7 +22,6 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vLight;
-invariant gl_Position; // the same depth as the depth-only pass, to the bit
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -46,7 +45,8 @@ void main() {
 }
 )";
 
-const std::string_view SceneShaders::litFragment = R"(#version 330 core
+// Compiled with NO_TORCH defined too, for the parts of the batch the torch's cone cannot reach.
+const std::string_view SceneShaders::litFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -64,6 +64,7 @@ out vec4 fragColor;
 void main() {
     vec4 albedo = texture(uTexture, vUv) * vColor;
     vec3 light = uAmbient + vLight;
+#ifndef NO_TORCH
     if (uSpotPosition.w > 0.0) {
         vec3 d = uSpotPosition.xyz - vWorld;
         float dist = length(d);
@@ -72,6 +73,7 @@ void main() {
         float fall = clamp(1.0 - dist / uSpotPosition.w, 0.0, 1.0);
         light += uSpotColor * (cone * fall * max(dot(normalize(vNormal), l), 0.0));
     }
+#endif
     vec3 lit = albedo.rgb * min(light, vec3(1.6));
     float fog = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
@@ -110,21 +112,6 @@ void main() {
     float fog = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(picture.rgb, uFogColor, fog), 1.0);
 }
-)";
-
-const std::string_view SceneShaders::depthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uViewProjection;
-uniform mat4 uModel;
-invariant gl_Position;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const std::string_view SceneShaders::depthFragment = R"(#version 330 core
-void main() {}
 )";
 
 const std::string_view SceneShaders::effectVertex = R"(#version 330 core

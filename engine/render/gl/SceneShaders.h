@@ -11,16 +11,14 @@ struct SceneShaders {
 
     // Meshes, batches and figures: texture x colour, linear fog; ambient and the torch per pixel, the
     // point lights per vertex (baked into the static batch's vertices, added up here for moving meshes).
-    // Follows a "#version" line, and "#define BAKED" for the static batch.
+    // Both follow a "#version" line; the vertex one "#define BAKED" for the static batch, the fragment
+    // one "#define NO_TORCH" where the spot light cannot reach.
     static const std::string_view litVertex;
     static const std::string_view litFragment;
     // Camera-facing pictures, cut out by a mask or by their alpha; fogged, not lit.
     static const std::string_view billboardVertex;
     static const std::string_view billboardFragment;
     // A full-screen triangle drawn blended over the picture: static noise or a flat colour.
-    // Depth only: the static batch is laid down first, so each pixel is then shaded once.
-    static const std::string_view depthVertex;
-    static const std::string_view depthFragment;
     static const std::string_view effectVertex;
     static const std::string_view effectFragment;
 };

@@ -152,17 +152,18 @@ void StaticBatch::Bake(Tracked& t) const {
 
 void StaticBatch::Rebuild() {
     ++_rebuilds;
-    _order.clear();
+    _tracking.clear();
     for (auto& [key, t] : _tracked) {
         if (!t.moving && t.mesh) {
-            _order.push_back(&t);
+            _tracking.push_back(&t);
         }
     }
-    std::sort(_order.begin(), _order.end(), [](const Tracked* a, const Tracked* b) { return a->texture < b->texture; });
+    std::sort(_tracking.begin(), _tracking.end(),
+              [](const Tracked* a, const Tracked* b) { return a->texture < b->texture; });
     _vertices.clear();
     _indices.clear();
     _ranges.clear();
-    for (Tracked* t : _order) {
+    for (Tracked* t : _tracking) {
         if (t->vertices.empty()) {
             Bake(*t);
         }
@@ -179,8 +180,16 @@ void StaticBatch::Rebuild() {
             _ranges.push_back({t->texture, first, count});
         }
     }
-    _batchedCount = static_cast<int>(_order.size());
+    _batchedCount = static_cast<int>(_tracking.size());
     _mesh.Upload(_vertices, _indices);
+    _order.Build(_vertices, _indices, _ranges);
+}
+
+void StaticBatch::Order(const glm::vec3& eye, const glm::mat4& viewProjection, const BatchOrder::Cone* cone,
+                        float farthest) {
+    if (_order.Update(eye, viewProjection, cone, farthest)) {
+        _mesh.SetIndices(_order.indices());
+    }
 }
 
 } // namespace engine::gl

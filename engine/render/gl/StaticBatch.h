@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/gl/BatchOrder.h"
 #include "engine/render/gl/GLMesh.h"
 
 namespace engine::gl {
@@ -35,25 +36,29 @@ struct BakedLight {
 // triangles as boxes make them) are cut into cells of at most CELL metres so the baked light has
 // that resolution. A renderer joins the batch when first seen and leaves it for good the first time
 // its world matrix changes (doors, spinning coins); the buffer is rebuilt only when the batched set
-// or the lights change, and only new or changed meshes are cut and baked again.
+// or the lights change, and only new or changed meshes are cut and baked again. Each frame the
+// triangles are put in front-to-back order for the camera, without those outside its view (BatchOrder).
 class StaticBatch {
 public:
     static constexpr float CELL = 2.0f;
 
-    struct Range {
-        unsigned texture = 0;
-        int first = 0;
-        int count = 0;
-    };
+    using Range = BatchOrder::Range;
 
     // Feeds this frame's draws and point lights; the draws that have moved are listed in `moving`
     // (pointers into `draws`).
     void Sync(const std::vector<MeshDraw>& draws, const std::vector<BakedLight>& lights,
               std::vector<const MeshDraw*>& moving);
 
+    // Orders the buffer's triangles for this view; call after Sync, before drawing.
+    // Ordered for this view; with a cone, the ranges it cannot reach come apart (Range::inCone).
+    void Order(const glm::vec3& eye, const glm::mat4& viewProjection, const BatchOrder::Cone* cone = nullptr,
+               float farthest = INFINITY);
+
     const GLMesh& mesh() const { return _mesh; }
-    // Index ranges of the buffer, one per texture.
-    const std::vector<Range>& ranges() const { return _ranges; }
+    // Index ranges of the buffer as ordered for the view, one per texture.
+    const std::vector<Range>& ranges() const { return _order.ranges(); }
+    int chunkCount() const { return _order.chunkCount(); }
+    int visibleChunks() const { return _order.visibleChunks(); }
     int batchedCount() const { return _batchedCount; }
     int vertexCount() const { return static_cast<int>(_vertices.size()); }
     int rebuilds() const { return _rebuilds; }
@@ -77,8 +82,9 @@ private:
     std::vector<BakedLight> _lights;
     std::uint64_t _frame = 0;
     GLMesh _mesh;
-    std::vector<Range> _ranges;
-    std::vector<Tracked*> _order;
+    std::vector<Range> _ranges; // as built, before ordering
+    std::vector<Tracked*> _tracking;
+    BatchOrder _order;
     std::vector<SceneVertex> _vertices;
     std::vector<std::uint32_t> _indices;
     int _batchedCount = 0;
