@@ -138,7 +138,7 @@ def plot_curves(rows, key, label, seconds, path):
         ax.set_xlim(0, seconds)
         ax.set_ylim(0, 1.02)
         ax.grid(alpha=0.3)
-        ax.legend(fontsize=7, loc="lower left")
+        ax.legend(fontsize=7, loc="upper right")  # the curves fall away from that corner
     axes[0][0].set_ylabel("share still alive")
     fig.tight_layout()
     fig.savefig(path, dpi=90)
