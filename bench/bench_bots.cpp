@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "bench/BackDoorChase.h"
@@ -52,22 +51,14 @@ void BM_FrameWithNextbots(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const int frames = static_cast<int>(state.range(1));
     const int allies = static_cast<int>(state.range(2));
-    std::vector<double> best(static_cast<std::size_t>(frames), 1e30);
+    std::vector<double> best;
     std::vector<double> first;
     for (auto _ : state) {
-        for (int run = 0; run < RUNS; ++run) {
-            BackDoorChase chase(count, allies);
-            for (int k = 0; k < frames; ++k) {
-                const auto start = std::chrono::steady_clock::now();
-                chase.engine.Frame(BackDoorChase::FRAME);
-                const double us =
-                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-                best[static_cast<std::size_t>(k)] = std::min(best[static_cast<std::size_t>(k)], us);
-                if (run == 0) {
-                    first.push_back(us);
-                }
-            }
-        }
+        best = BestFrameTimes(count, allies, frames, RUNS, &first);
+    }
+    if (best.empty()) {
+        state.SkipWithError("the crowd could not hold every nextbot and ally");
+        return;
     }
     const Spread work = SpreadOf(best);
     const Spread single = SpreadOf(first);

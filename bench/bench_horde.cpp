@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <vector>
 
@@ -31,18 +30,13 @@ double MedianOf(std::vector<double> frames) {
 void BM_Horde(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const int frames = static_cast<int>(state.range(1));
-    std::vector<double> best(static_cast<std::size_t>(frames), 1e30);
+    std::vector<double> best;
     for (auto _ : state) {
-        for (int run = 0; run < RUNS; ++run) {
-            BackDoorChase chase(count);
-            for (int k = 0; k < frames; ++k) {
-                const auto start = std::chrono::steady_clock::now();
-                chase.engine.Frame(BackDoorChase::FRAME);
-                const double us =
-                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-                best[static_cast<std::size_t>(k)] = std::min(best[static_cast<std::size_t>(k)], us);
-            }
-        }
+        best = BestFrameTimes(count, 0, frames, RUNS);
+    }
+    if (best.empty()) {
+        state.SkipWithError("the crowd could not hold the horde");
+        return;
     }
     const double median = MedianOf(best);
     medians[count] = median;
