@@ -1,7 +1,7 @@
 // The cost of one whole headless frame on the largest level with 10, 50 and 200 nextbots hunting
 // a wandering player, alone or among the shipped number of allies (kept alive, fleeing): median
 // and 99th percentile, and per nextbot.
-// Targets: 0.15 ms for 10, 0.48 ms for 50, 2.5 ms for 200; the 99th percentile within 1.5x the median.
+// Targets: 40 us for 10 among the allies; the 99th percentile within 1.3x the median at 10, 50 and 200.
 //
 // A run repeats exactly for its seed, so frame k is the same work in every run. The same frames are
 // played five times and each frame keeps its best time: what is left of the tail is the game's
