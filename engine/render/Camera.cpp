@@ -48,7 +48,7 @@ Camera* Camera::main() {
     }
     Camera* best = nullptr;
     for (Camera* c : Enabled()) {
-        if (!c->isActiveAndEnabled() || c->sceneObject().destroying()) {
+        if (!c->isActiveAndEnabled()) {
             continue;
         }
         const bool better = !best || c->depth > best->depth ||

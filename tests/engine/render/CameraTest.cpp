@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "support/TestWorld.h"
@@ -55,4 +56,10 @@ TEST(Camera, MainIsTheDeepestLiveCameraThenTheTaggedOne) {
     EXPECT_EQ(Camera::main(), &tagged);
     tagged.SetEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
+
+    // One destroyed this frame is still listed until the frame ends; it is no view already.
+    tagged.SetEnabled(true);
+    first.sceneObject().SetActive(true);
+    Destroy(first.sceneObject());
+    EXPECT_EQ(Camera::main(), &tagged);
 }
