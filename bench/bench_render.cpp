@@ -69,6 +69,7 @@ void BM_RenderedFrame(benchmark::State& state) {
     std::vector<double> frames, simulation;
     engine::gl::SceneRenderer::Stats stats;
     int errors = 0;
+    int uiDrawCalls = 0;
     double rasterMs = 0.0;
     {
         BackDoorChase chase(10);
@@ -98,6 +99,7 @@ void BM_RenderedFrame(benchmark::State& state) {
         }
         rasterMs = (RasteriserNanoseconds() - rasterStart) / 1e6 / std::max<double>(frames.size(), 1.0);
         stats = renderer.scene().stats();
+        uiDrawCalls = renderer.ui().drawCalls();
         errors = engine::gl::CheckErrors("bench");
     }
     const double median = Median(frames);
@@ -108,6 +110,7 @@ void BM_RenderedFrame(benchmark::State& state) {
     state.counters["share_of_16.7ms"] = median / 16.7;
     state.counters["raster_cpu_ms"] = rasterMs;
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["ui_draw_calls"] = uiDrawCalls;
     state.counters["batch_vertices"] = stats.batchVertices;
     state.counters["visible_chunks"] = stats.visibleChunks;
     state.counters["batch_chunks"] = stats.batchChunks;

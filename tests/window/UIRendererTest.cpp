@@ -121,6 +121,35 @@ TEST_F(UIRendererTest, FillAmountCutsTheSpriteInsteadOfSquashingIt) {
     EXPECT_EQ(At(101, 20).brightness(), 0);
 }
 
+TEST_F(UIRendererTest, InvisibleWidgetsNeitherDrawNorSplitTheBatchAroundThem) {
+    // Two white images with one of another texture between them, faded by the case.
+    TempDir dir;
+    const std::string path = (dir.path() / "red.png").string();
+    std::vector<unsigned char> red(4 * 4 * 4, 0);
+    for (size_t i = 0; i < red.size(); i += 4) {
+        red[i] = red[i + 3] = 255;
+    }
+    ASSERT_TRUE(gl::WritePng(path, 4, 4, red));
+    auto& canvas = world.Canvas();
+    world.Add<Image>(canvas, {{0, 0}, {40, 40}}).color = {0, 1, 0, 1};
+    auto& middle = world.Add<Image>(canvas, {{60, 0}, {100, 40}});
+    middle.sprite = path;
+    world.Add<Image>(canvas, {{120, 0}, {160, 40}}).color = {0, 1, 0, 1};
+    const struct {
+        float alpha;
+        int drawCalls;
+        bool middleShows;
+    } cases[] = {{0.0f, 1, false}, {0.0015f, 1, false}, {0.003f, 3, true}, {1.0f, 3, true}};
+    for (const auto& c : cases) {
+        middle.color = {1, 1, 1, c.alpha};
+        Render();
+        EXPECT_EQ(ui->drawCalls(), c.drawCalls) << "alpha " << c.alpha;
+        EXPECT_EQ(At(80, 20).r > 0, c.middleShows) << "alpha " << c.alpha;
+        EXPECT_EQ(At(20, 20).g, 255) << "alpha " << c.alpha;
+        EXPECT_EQ(At(140, 20).g, 255) << "alpha " << c.alpha;
+    }
+}
+
 TEST_F(UIRendererTest, LabelGlyphsStayInTheirRectAndColourTagsTintThem) {
     struct Case {
         const char* text;

@@ -111,10 +111,12 @@ void QuadBatch::Switch(unsigned texture, GlyphAtlas* atlas) {
     }
 }
 
+// Empty, or so faint that its alpha byte is 0: blending it leaves the picture as it was.
+bool QuadBatch::Invisible(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
+    return max.x <= min.x || max.y <= min.y || Byte(color.w) == 0;
+}
+
 void QuadBatch::Push(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
-    if (max.x <= min.x || max.y <= min.y || color.w <= 0.0f) {
-        return;
-    }
     const std::uint8_t c[4] = {Byte(color.x), Byte(color.y), Byte(color.z), Byte(color.w)};
     _vertices.push_back({min.x, min.y, uvMin.x, uvMin.y, {c[0], c[1], c[2], c[3]}});
     _vertices.push_back({max.x, min.y, uvMax.x, uvMin.y, {c[0], c[1], c[2], c[3]}});
@@ -123,12 +125,19 @@ void QuadBatch::Push(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uv
 }
 
 void QuadBatch::Add(unsigned texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
+    // An invisible quad neither draws nor splits the batch around it.
+    if (Invisible(min, max, color)) {
+        return;
+    }
     Switch(texture, nullptr);
     Push(min, max, uvMin, uvMax, color);
 }
 
 void QuadBatch::Add(GlyphAtlas& atlas, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                     glm::vec4 color) {
+    if (Invisible(min, max, color)) {
+        return;
+    }
     Switch(0, &atlas);
     Push(min, max, uvMin, uvMax, color);
 }

@@ -12,7 +12,8 @@ namespace engine::gl {
 class GlyphAtlas;
 
 // Screen quads in one dynamic vertex buffer, drawn by one shader (a texture times a tint) with
-// blending on and depth off; one draw call per texture switch. Sprites are sampled clamped to
+// blending on and depth off; one draw call per texture switch (quads that would not show are left
+// out and switch nothing). Sprites are sampled clamped to
 // their edges, whatever wrap the texture itself has. Positions are pixels, origin
 // bottom-left. Needs a current GL 3.3 context for its whole life.
 //
@@ -48,6 +49,7 @@ private:
         std::uint8_t rgba[4];
     };
 
+    static bool Invisible(glm::vec2 min, glm::vec2 max, glm::vec4 color);
     void Switch(unsigned texture, GlyphAtlas* atlas);
     void Push(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
     void Flush();
