@@ -114,3 +114,13 @@ inline std::vector<double> BestFrameTimes(int bots, int allies, int frames, int 
     }
     return best;
 }
+
+struct Spread {
+    double median = 0.0;
+    double p99 = 0.0;
+};
+
+inline Spread SpreadOf(std::vector<double> frames) {
+    std::sort(frames.begin(), frames.end());
+    return {frames[frames.size() / 2], frames[std::min(frames.size() - 1, frames.size() * 99 / 100)]};
+}

@@ -22,16 +22,6 @@ namespace {
 
 constexpr int RUNS = 5;
 
-struct Spread {
-    double median = 0.0;
-    double p99 = 0.0;
-};
-
-Spread SpreadOf(std::vector<double> frames) {
-    std::sort(frames.begin(), frames.end());
-    return {frames[frames.size() / 2], frames[std::min(frames.size() - 1, frames.size() * 99 / 100)]};
-}
-
 // The 99th percentile of each frame over the median of the frames within `half` of it.
 double P99OverLocalMedian(const std::vector<double>& frames, std::size_t half) {
     std::vector<double> ratios;

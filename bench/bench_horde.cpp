@@ -9,7 +9,6 @@
 // within a minute or two.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -22,11 +21,6 @@ constexpr int RUNS = 3;
 // Medians by count, for the added cost of a later, larger row.
 std::map<int, double> medians;
 
-double MedianOf(std::vector<double> frames) {
-    std::sort(frames.begin(), frames.end());
-    return frames[frames.size() / 2];
-}
-
 void BM_Horde(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const int frames = static_cast<int>(state.range(1));
@@ -38,7 +32,7 @@ void BM_Horde(benchmark::State& state) {
         state.SkipWithError("the crowd could not hold the horde");
         return;
     }
-    const double median = MedianOf(best);
+    const double median = SpreadOf(best).median;
     medians[count] = median;
     state.counters["median_us"] = median;
     state.counters["per_bot_us"] = median / count;
