@@ -1,16 +1,12 @@
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iostream>
-
 #include "engine/core/Log.h"
-#include "engine/render/gl/GLProgram.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/UIRenderer.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/UIRect.h"
 #include "support/PlayerWorld.h"
+#include "support/UIPicture.h"
 
 namespace {
 
@@ -32,27 +28,15 @@ TEST(HudScreenshotTest, DrawsThePlayersHudCleanly) {
     PlayerWorld w;
     ASSERT_TRUE(w.error.empty()) << w.error;
     w.Begin();
-    std::string error;
-    auto ctx = engine::gl::OffscreenContext::Create(1280, 720, &error);
-    ASSERT_NE(ctx, nullptr) << error;
     engine::LogCapture log;
-    {
-        engine::gl::GLTextureCache textures;
-        engine::gl::UIRenderer ui(textures);
+    auto ctx = DrawUIPicture({1280, 720}, "hud", [](engine::gl::UIRenderer& ui) {
         ui.SetFrameTimeOverlay(true);
         ui.SetFrameTimeOverlayPlace(PlayerTemplate::DEBUG_OVERLAY_PLACE); // as the window does
         for (float ms : {16.4f, 17.1f, 15.9f, 21.3f, 16.6f}) {
             ui.ReportFrameTime(ms);
         }
-        ctx->Bind();
-        glClearColor(40 / 255.0f, 44 / 255.0f, 52 / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ui.Draw(1280, 720);
-        EXPECT_EQ(engine::gl::CheckErrors("HUD"), 0);
-        const std::string path = (std::filesystem::temp_directory_path() / "facechase-hud.png").string();
-        ASSERT_TRUE(ctx->SavePng(path));
-        std::cout << "HUD picture: " << path << "\n";
-    }
+    });
+    ASSERT_NE(ctx, nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     const auto rgba = ctx->ReadPixels();
     EXPECT_GT(Lit(rgba, 1280, 720, {60, 60}, {320, 320}), 10000) << "joystick";

@@ -1,21 +1,17 @@
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iostream>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/gl/GLProgram.h"
-#include "engine/render/gl/GLTextureCache.h"
 #include "engine/render/gl/OffscreenContext.h"
-#include "engine/render/gl/UIRenderer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIRect.h"
 #include "game/round/GameUIController.h"
 #include "game/round/PausePanel.h"
 #include "game/round/RoundUITemplate.h"
 #include "support/PlayerWorld.h"
+#include "support/UIPicture.h"
 
 // The pause panel over the HUD at the full and at the half screen, saved as
 // facechase-pause-WxH.png in the temporary folder for a look: every label of the panel lies inside
@@ -33,28 +29,14 @@ TEST(RoundPanelsScreenshotTest, ThePausePanelReadsAtFullAndHalfSize) {
         engine::SettingsStore::Shared().SetInt("HighScore", 12);
         GameUIController::instance->Pause();
         w.world.Frames(2);
-        std::string error;
-        auto ctx = engine::gl::OffscreenContext::Create(size.x, size.y, &error);
-        ASSERT_NE(ctx, nullptr) << error;
         engine::LogCapture log;
-        {
-            engine::gl::GLTextureCache textures;
-            engine::gl::UIRenderer ui(textures);
-            ctx->Bind();
-            glClearColor(40 / 255.0f, 44 / 255.0f, 52 / 255.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            ui.Draw(size.x, size.y);
-            EXPECT_EQ(engine::gl::CheckErrors("pause"), 0);
-            const std::string path = (std::filesystem::temp_directory_path() /
-                                      ("facechase-pause-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png"))
-                                         .string();
-            ASSERT_TRUE(ctx->SavePng(path));
-            std::cout << "pause picture: " << path << "\n";
-        }
+        auto ctx = DrawUIPicture(size, "pause-" + std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_NE(ctx, nullptr);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
         PausePanel* pause = GameUIController::instance->pausePanel->GetComponent<PausePanel>();
         EXPECT_EQ(pause->highScoreTxt->text, "HighScore: 12");
-        const engine::Rect box = pause->sceneObject().transform().GetChild(0)->sceneObject().GetComponent<engine::UIRect>()->ScreenRect();
+        const engine::Rect box =
+            pause->sceneObject().transform().GetChild(0)->sceneObject().GetComponent<engine::UIRect>()->ScreenRect();
         EXPECT_GE(box.min.x, 0.0f);
         EXPECT_LE(box.max.x, static_cast<float>(size.x));
         for (engine::Label* label : engine::FindObjectsOfType<engine::Label>()) {

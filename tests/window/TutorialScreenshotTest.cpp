@@ -1,15 +1,10 @@
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/gl/GLProgram.h"
 #include "engine/render/gl/OffscreenContext.h"
-#include "engine/render/gl/UIRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIRect.h"
@@ -18,6 +13,7 @@
 #include "game/round/GameUIController.h"
 #include "game/round/RoundUITemplate.h"
 #include "support/PlayerWorld.h"
+#include "support/UIPicture.h"
 
 namespace {
 
@@ -54,23 +50,9 @@ TEST(TutorialScreenshotTest, TheFirstPageReadsAtFullAndAtHalfSize) {
         }
         w.Begin();
         ASSERT_TRUE(tutorial->isOpen());
-        std::string error;
-        auto ctx = engine::gl::OffscreenContext::Create(size.x, size.y, &error);
-        ASSERT_NE(ctx, nullptr) << error;
         engine::LogCapture log;
-        {
-            engine::gl::GLTextureCache textures;
-            engine::gl::UIRenderer ui(textures);
-            ctx->Bind();
-            glClearColor(40 / 255.0f, 44 / 255.0f, 52 / 255.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            ui.Draw(size.x, size.y);
-            EXPECT_EQ(engine::gl::CheckErrors("tutorial"), 0);
-            const auto path =
-                std::filesystem::temp_directory_path() / ("facechase-tutorial-" + std::to_string(size.x) + ".png");
-            ASSERT_TRUE(ctx->SavePng(path.string()));
-            std::cout << "Tutorial picture: " << path.string() << "\n";
-        }
+        auto ctx = DrawUIPicture(size, "tutorial-" + std::to_string(size.x));
+        ASSERT_NE(ctx, nullptr);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
         const auto rgba = ctx->ReadPixels();
         const engine::Rect panel = engine::FindObject("Panel")->GetComponent<engine::UIRect>()->ScreenRect();
